@@ -1,0 +1,5 @@
+#include "app/ApplicationPlaceholder.h"
+
+bool RunFilterStart() { return true; }
+
+void RunFilterAbout() {}

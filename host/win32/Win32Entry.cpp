@@ -1,0 +1,30 @@
+// The module's Windows entry points: the loader's DllMain and the exported PluginMain.
+// Everything they do beyond storing the module handle and converting text is the
+// portable DispatchSelector.
+#include "toolkit/win32/Windows.h"
+
+#include <cstdint>
+#include <string>
+
+#include "host/Platform.h"
+#include "host/PluginEntry.h"
+#include "host/PluginGlobals.h"
+#include "host/win32/Win32Platform.h"
+
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserved*/) {
+  // Only at process attach: a worker thread's attach must not overwrite the resource
+  // instance that the host's access information may have replaced.
+  if (reason == DLL_PROCESS_ATTACH) {
+    gResourceInstance = instance;
+    SetPlatform(&GetWin32Platform());
+  } else if (reason == DLL_PROCESS_DETACH) {
+    ShutdownPluginEntry();
+  }
+  return TRUE;
+}
+
+extern "C" void PluginMain(int16_t selector, void* record, intptr_t* data,
+                                                 int16_t* result) {
+  DispatchSelector(selector, record, data, result);
+}

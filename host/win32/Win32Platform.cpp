@@ -1,0 +1,19 @@
+#include "host/win32/Win32Platform.h"
+
+#include "toolkit/win32/Windows.h"
+
+std::u16string CWin32Platform::AnsiToUtf16(std::string_view text) const {
+  if (text.empty()) return {};
+  const int count = static_cast<int>(text.size());
+  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), count, nullptr, 0);
+  if (length <= 0) return {};
+  std::u16string wide(static_cast<size_t>(length), u'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), count, reinterpret_cast<wchar_t*>(wide.data()),
+                      length);
+  return wide;
+}
+
+CWin32Platform& GetWin32Platform() {
+  static CWin32Platform platform;
+  return platform;
+}

@@ -1,0 +1,12 @@
+// The Windows implementation of the platform seam.
+#pragma once
+
+#include "host/Platform.h"
+
+class CWin32Platform : public CPlatform {
+ public:
+  std::u16string AnsiToUtf16(std::string_view text) const override;
+};
+
+// The one instance the module installs at load.
+CWin32Platform& GetWin32Platform();
