@@ -1,0 +1,3 @@
+#include "image/CacheImage.h"
+
+CCacheImage::~CCacheImage() = default;

@@ -1,0 +1,3 @@
+#include "image/ImageDataProvider.h"
+
+CImageDataProvider::~CImageDataProvider() = default;
