@@ -10,7 +10,7 @@
 #include "host/PluginEntry.h"
 #include "host/PluginGlobals.h"
 #include "host/win32/Win32Platform.h"
-
+#include "toolkit/win32/Win32Toolkit.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserved*/) {
   // Only at process attach: a worker thread's attach must not overwrite the resource
@@ -18,13 +18,13 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserv
   if (reason == DLL_PROCESS_ATTACH) {
     gResourceInstance = instance;
     SetPlatform(&GetWin32Platform());
+    InstallWin32Toolkit();
   } else if (reason == DLL_PROCESS_DETACH) {
     ShutdownPluginEntry();
   }
   return TRUE;
 }
 
-extern "C" void PluginMain(int16_t selector, void* record, intptr_t* data,
-                                                 int16_t* result) {
+extern "C" void PluginMain(int16_t selector, void* record, intptr_t* data, int16_t* result) {
   DispatchSelector(selector, record, data, result);
 }

@@ -21,6 +21,7 @@ const char* const kModulePath = GM_MODULE_PATH;
 // The entry points a host looks up by name.
 const char* const kRequiredExports[] = {
     "PluginMain",
+    "GrainmendProc",
 };
 
 // What a module may import: DLLs every Windows system has. The runtime is linked in,
