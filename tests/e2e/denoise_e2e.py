@@ -1,0 +1,293 @@
+#!/usr/bin/env python3
+"""scripts/denoise run as a user runs it, from the Linux side.
+
+The images are written and read by Python's own zlib (pngio), not by the codecs under
+test, so a 16-bit PNG the host writes or reads wrongly shows. Each case is reported in
+GoogleTest's XML form (--xml), so the test tally counts the cases.
+
+usage: denoise_e2e.py --build-dir DIR [--xml FILE]
+"""
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from xml.sax.saxutils import escape, quoteattr
+
+sys.dont_write_bytecode = True  # nothing of the run lands in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pngio  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+BUILD = None
+WORK = None
+
+
+def denoise(*args, without_display=False):
+    env = dict(os.environ, GM_BUILD_DIR=BUILD)
+    if without_display:
+        env.pop("DISPLAY", None)
+    return subprocess.run([os.path.join(ROOT, "scripts", "denoise")] + [str(a) for a in args],
+                          stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=300, env=env)
+
+
+class Random:
+    """The tests' own generator (the same one the C++ tests use)."""
+
+    def __init__(self, seed):
+        self.state = seed
+
+    def next(self):
+        self.state = (self.state * 214013 + 2531011) & 0xFFFFFFFF
+        return (self.state >> 16) & 0x7FFF
+
+    def below(self, n):
+        return ((self.next() << 15) | self.next()) % n
+
+
+def host16(v):
+    """A 16-bit file sample as a 16-bit document keeps it (0..32768) and writes it back."""
+    return (((v * 32768 + 32767) // 65535) * 65535 + 16384) // 32768
+
+
+def image(width, height, channels, bits, seed, exact16=True):
+    rng = Random(seed)
+    top = 65536 if bits == 16 else 256
+    samples = [rng.below(top) for _ in range(width * height * channels)]
+    if bits == 16 and exact16:
+        samples = [host16(v) for v in samples]
+    return width, height, channels, bits, samples
+
+
+def path(name):
+    return os.path.join(WORK, name)
+
+
+class SixteenBitPng(unittest.TestCase):
+    """16-bit PNG through the host's codecs, checked against files another program wrote."""
+
+    def test_png_written_by_another_program_is_read_as_written(self):
+        for channels in (1, 3, 4):
+            with self.subTest(channels=channels):
+                w, h, c, b, samples = image(9, 7, channels, 16, 100 + channels)
+                src, out = path("ref16-%d.png" % channels), path("read16-%d.pam" % channels)
+                pngio.write_png(src, w, h, c, b, samples)
+                run = denoise(src, out)
+                self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+                self.assertEqual(pngio.read_pnm(out), (w, h, c, b, samples))
+
+    def test_png_the_host_writes_is_read_by_another_program(self):
+        for channels in (1, 3, 4):
+            with self.subTest(channels=channels):
+                w, h, c, b, samples = image(9, 7, channels, 16, 200 + channels)
+                src, out = path("ref16-%d.pam" % channels), path("written16-%d.png" % channels)
+                pngio.write_pnm(src, w, h, c, b, samples)
+                run = denoise(src, out)
+                self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+                self.assertEqual(pngio.read_png(out), (w, h, c, b, samples))
+
+    def test_png_round_trip_keeps_every_sample_the_document_holds(self):
+        w, h, c, b, samples = image(16, 12, 3, 16, 7, exact16=False)
+        src, out = path("any16.png"), path("any16-out.png")
+        pngio.write_png(src, w, h, c, b, samples)
+        run = denoise(src, out)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertEqual(pngio.read_png(out)[4], [host16(v) for v in samples])
+
+
+class UnchangedPixels(unittest.TestCase):
+    """The filter does not change pixels yet: every mode and depth must come back as it went in."""
+
+    def test_every_mode_and_depth_comes_back_unchanged(self):
+        for bits in (8, 16):
+            for mode in ("gray", "rgb", "lab", "cmyk1"):
+                with self.subTest(mode=mode, bits=bits):
+                    channels = 1 if mode == "gray" else 3
+                    w, h, c, b, samples = image(21, 13, channels, bits, bits * 10 + channels)
+                    src, out = path("mode-%s-%d.png" % (mode, bits)), path("mode-%s-%d-out.png" % (mode, bits))
+                    pngio.write_png(src, w, h, c, b, samples)
+                    run = denoise(src, out, "--mode", mode, "--depth", bits)
+                    if mode == "cmyk1" and bits == 16:
+                        # The filter's enable condition lists 8-bit CMYK only.
+                        self.assertEqual(run.returncode, 2, run.stdout)
+                        self.assertIn("not enabled for CMYK64Mode", run.stdout)
+                        continue
+                    self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+                    self.assertIn("pixels: 0 of", run.stdout)
+                    back = pngio.read_png(out)
+                    self.assertEqual(back[:4], (w, h, c, b))
+                    if mode == "lab":
+                        # Lab documents round through the host's own RGB/Lab conversion.
+                        worst = max(abs(x - y) for x, y in zip(back[4], samples))
+                        self.assertLessEqual(worst, 24 if bits == 8 else 24 * 257)
+                    else:
+                        self.assertEqual(back[4], samples)
+
+    def test_alpha_and_a_selection_come_through(self):
+        w, h, c, b, samples = image(20, 10, 4, 8, 3)
+        mask = [0 if x < 10 else 255 for y in range(h) for x in range(w)]
+        src, sel, out = path("alpha.png"), path("alpha-mask.png"), path("alpha-out.png")
+        pngio.write_png(src, w, h, c, b, samples)
+        pngio.write_png(sel, w, h, 1, 8, mask)
+        run = denoise(src, out, "--mask", sel)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("3 target channels and transparency, selection 10 x 10 at (10, 0)", run.stdout)
+        self.assertEqual(pngio.read_png(out), (w, h, c, b, samples))
+
+    def test_eight_bit_input_as_a_sixteen_bit_document(self):
+        w, h, c, b, samples = image(8, 8, 3, 8, 5)
+        src, out = path("up.png"), path("up-out.png")
+        pngio.write_png(src, w, h, c, b, samples)
+        run = denoise(src, out, "--depth", 16)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("RGB48Mode", run.stdout)
+        # 8-bit v is the document value round(v * 32768 / 255), written as 16 bits.
+        expected = [(((v * 32768 + 127) // 255) * 65535 + 16384) // 32768 for v in samples]
+        self.assertEqual(pngio.read_png(out)[4], expected)
+
+
+class CommandLine(unittest.TestCase):
+    def test_help_lists_the_options(self):
+        run = denoise("--help")
+        self.assertEqual(run.returncode, 0)
+        for option in ("--dialog", "--about", "--depth", "--mode", "--mask", "--record", "--play", "--set",
+                       "--withhold", "--fail-advance"):
+            self.assertIn(option, run.stdout)
+
+    def test_bad_invocations_exit_with_2_and_say_why(self):
+        src = path("cli.png")
+        pngio.write_png(src, *image(4, 4, 3, 8, 1))
+        for args, says in ((["--bogus", src, path("o.png")], "unknown option"),
+                           ([path("missing.png"), path("o.png")], "no such file"),
+                           ([src], "give an input and an output"),
+                           ([src, path("o.xyz")], "cannot tell the format"),
+                           ([src, path("o.png"), "--depth", "12"], "--depth takes 8 or 16"),
+                           ([src, path("o.png"), "--mode", "cmyk"], "not enabled for CMYKMode with 4")):
+            with self.subTest(args=args):
+                run = denoise(*args)
+                self.assertEqual(run.returncode, 2, run.stdout + run.stderr)
+                self.assertIn(says, run.stdout + run.stderr)
+
+    def test_settings_are_passed_and_nothing_is_recorded_silently(self):
+        src, out, record = path("set.png"), path("set-out.png"), path("set-record.txt")
+        pngio.write_png(src, *image(4, 4, 3, 8, 2))
+        run = denoise(src, out, "--set", "stvK=80", "--set", "stvL=20", "--record", record)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("descriptor passed: 2 keys, playInfo 2", run.stdout)
+        self.assertIn("recorded: nothing", run.stdout)
+        self.assertFalse(os.path.exists(record))
+        play = path("play.txt")
+        with open(play, "w") as f:
+            f.write("GMDESC 1\n'stvK' long 80\n'pdRw' tdta 3C782F3E\n")
+        run = denoise(src, out, "--play", play, "--play-info", "0")
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("descriptor passed: 2 keys, playInfo 0", run.stdout)
+        with open(play, "w") as f:
+            f.write("not a descriptor\n")
+        run = denoise(src, out, "--play", play)
+        self.assertEqual(run.returncode, 2)
+        self.assertIn("the first line must be", run.stdout)
+
+    def test_file_names_with_spaces_and_non_ascii_letters(self):
+        folder = path("a folder é")
+        os.makedirs(folder, exist_ok=True)
+        src, out = os.path.join(folder, "in put.png"), os.path.join(folder, "out put ü.tif")
+        pngio.write_png(src, *image(5, 5, 3, 16, 4))
+        run = denoise(src, out)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertTrue(os.path.exists(out))
+
+    def test_about_alone_needs_no_image(self):
+        run = denoise("--about")
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("about: result 0", run.stdout)
+        self.assertNotIn("parameters: result", run.stdout)
+
+    def test_dialog_without_a_display_runs_under_a_virtual_one(self):
+        src, out = path("dialog.png"), path("dialog-out.png")
+        pngio.write_png(src, *image(6, 6, 3, 8, 8))
+        run = denoise(src, out, "--dialog", without_display=True)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("start with playInfo 1, no descriptor, the host window open", run.stdout)
+
+    def test_the_report_names_results_suites_and_procedures(self):
+        src, out, report = path("rep.png"), path("rep-out.png"), path("rep.txt")
+        pngio.write_png(src, *image(4, 4, 1, 8, 6))
+        run = denoise(src, out, "--about", "--report", report)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        with open(report) as f:
+            text = f.read()
+        for line in ("about: result 0", "start: result 0", "\"SP Plug-ins Suite\" 4: acquired", "procedures:",
+                     "setPropertyProc: 1", "problems: none"):
+            self.assertIn(line, text)
+
+
+class XmlResult(unittest.TextTestResult):
+    """Collects every case's outcome for GoogleTest-style XML."""
+
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.cases = []
+        self._started = 0.0
+
+    def startTest(self, test):
+        self._started = time.time()
+        super().startTest(test)
+
+    def _add(self, test, failure):
+        self.cases.append((test, time.time() - self._started, failure))
+
+    def addSuccess(self, test):
+        super().addSuccess(test)
+        self._add(test, None)
+
+    def addFailure(self, test, err):
+        super().addFailure(test, err)
+        self._add(test, self._exc_info_to_string(err, test))
+
+    def addError(self, test, err):
+        super().addError(test, err)
+        self._add(test, self._exc_info_to_string(err, test))
+
+    def addSubTest(self, test, subtest, err):
+        super().addSubTest(test, subtest, err)
+        if err is not None:
+            self._add(subtest, self._exc_info_to_string(err, subtest))
+
+
+def write_xml(result, target):
+    failed = sum(1 for _, _, f in result.cases if f)
+    with open(target, "w") as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n')
+        out.write('<testsuites tests="%d" failures="%d" name="denoise_e2e">\n' % (len(result.cases), failed))
+        out.write('  <testsuite name="denoise_e2e" tests="%d" failures="%d">\n' % (len(result.cases), failed))
+        for test, seconds, failure in result.cases:
+            name = test.id().split(".", 1)[-1]
+            out.write('    <testcase name=%s classname="denoise_e2e" time="%.3f"' % (quoteattr(name), seconds))
+            if failure:
+                out.write('>\n      <failure message="failed">%s</failure>\n    </testcase>\n' % escape(failure))
+            else:
+                out.write(' />\n')
+        out.write('  </testsuite>\n</testsuites>\n')
+
+
+def main():
+    global BUILD, WORK
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build-dir", required=True)
+    parser.add_argument("--xml")
+    options = parser.parse_args()
+    BUILD = os.path.abspath(options.build_dir)
+    with tempfile.TemporaryDirectory(prefix="denoise-e2e-") as work:
+        WORK = work
+        suite = unittest.defaultTestLoader.loadTestsFromModule(sys.modules[__name__])
+        result = unittest.TextTestRunner(resultclass=XmlResult, verbosity=2, stream=sys.stdout).run(suite)
+    if options.xml:
+        write_xml(result, options.xml)
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

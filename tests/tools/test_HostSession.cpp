@@ -1,0 +1,187 @@
+// One filterhost run from the command line to the exit status, with the operating
+// system's part in memory: the module's own PiPL and terminology, checked and refused
+// when broken, the enable check, outputs, and what each exit status means.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "resources/PluginResources.h"
+#include "tools/host/DescriptorFile.h"
+#include "tools/host/HostSession.h"
+#include "tools/ToolsTestImages.h"
+
+using namespace gm::host;
+using namespace gm::filterhost;
+
+namespace {
+
+std::function<void(int16_t, FilterRecord*, int16_t*)> gStart;
+
+void Entry(int16_t selector, void* record, intptr_t*, int16_t* result) {
+  if (selector == kSelectorStart && gStart) gStart(selector, static_cast<FilterRecord*>(record), result);
+}
+
+class CMemoryEnvironment : public CHostEnvironment {
+ public:
+  CMemoryEnvironment() : mPipl(BuildPipl()), mTerminology(BuildTerminology()) {}
+
+  bool ReadModuleResources(const std::string&, CLoadedModule& out, std::string&) override {
+    out.pipl = mPipl;
+    out.hasTerminology = !mTerminology.empty();
+    out.terminology = mTerminology;
+    return true;
+  }
+  bool LoadModule(const std::string&, const std::string& entry, CLoadedModule& out, std::string& error) override {
+    if (entry != "PluginMain") {
+      error = "no entry " + entry;
+      return false;
+    }
+    out.binding.entry = Entry;
+    out.binding.path = "C:\\m.8bf";
+    return true;
+  }
+  bool ReadImage(const std::string& path, CRaster& out, std::string& error) override {
+    auto it = mImages.find(path);
+    if (it == mImages.end()) {
+      error = "no such file";
+      return false;
+    }
+    out = it->second;
+    return true;
+  }
+  bool WriteImage(const std::string& path, const CRaster& raster, std::string&, std::string&) override {
+    mImages[path] = raster;
+    return true;
+  }
+  bool ReadText(const std::string& path, std::string& out, std::string& error) override {
+    auto it = mTexts.find(path);
+    if (it == mTexts.end()) {
+      error = "no such file";
+      return false;
+    }
+    out = it->second;
+    return true;
+  }
+  bool WriteText(const std::string& path, const std::string& text, std::string&) override {
+    mTexts[path] = text;
+    return true;
+  }
+  intptr_t OpenWindow(const std::string&, std::string&) override { return 0x100; }
+  CHostPlatform* Platform() override { return nullptr; }
+
+  std::vector<uint8_t> mPipl, mTerminology;
+  std::map<std::string, CRaster> mImages;
+  std::map<std::string, std::string> mTexts;
+};
+
+class HostSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gStart = nullptr;
+    CRaster raster;
+    raster.width = 6;
+    raster.height = 4;
+    raster.channels = 3;
+    raster.samples.resize(raster.SampleCount());
+    for (size_t i = 0; i < raster.samples.size(); ++i) raster.samples[i] = uint16_t(i * 3 % 256);
+    mEnv.mImages["in.png"] = raster;
+  }
+  void TearDown() override { gStart = nullptr; }
+
+  int Run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--module", "m.8bf"});
+    CHostOptions options;
+    std::string error;
+    EXPECT_TRUE(ParseHostOptions(args, options, error)) << error;
+    mReport = CHostReport{};
+    return RunHostSession(options, mEnv, mReport, mSummary);
+  }
+  bool Says(const std::string& text) const { return mSummary.find(text) != std::string::npos; }
+
+  CMemoryEnvironment mEnv;
+  CHostReport mReport;
+  std::string mSummary;
+};
+
+TEST_F(HostSessionTest, RunsTheModuleAndWritesTheResult) {
+  EXPECT_EQ(Run({"in.png", "out.png"}), kExitSuccess) << mSummary;
+  EXPECT_TRUE(Says("PiPL: filter \"Grainmend5.07\"")) << mSummary;
+  EXPECT_TRUE(Says("terminology: event 'gmR1' 'gmR1' \"Grainmend\", 40 parameters, 10 enumerations")) << mSummary;
+  EXPECT_TRUE(Says("image: in.png, 6 x 4, RGBMode (RGB, 8-bit), 3 target channels")) << mSummary;
+  EXPECT_TRUE(Says("result: 0 (no error)")) << mSummary;
+  ASSERT_EQ(mEnv.mImages.count("out.png"), 1u);
+  EXPECT_EQ(mEnv.mImages["out.png"].samples, mEnv.mImages["in.png"].samples);
+}
+
+TEST_F(HostSessionTest, BrokenOrForeignResourcesAreRefused) {
+  const std::vector<uint8_t> pipl = mEnv.mPipl;
+  std::vector<uint8_t> notAFilter = pipl;
+  notAFilter[26] = 'X';  // the 'kind' property's data: '8BFM' stored byte-reversed
+  const struct {
+    std::vector<uint8_t> pipl;
+    bool terminology;
+    const char* says;
+  } cases[] = {
+      {{}, true, "has no PiPL resource"},
+      {std::vector<uint8_t>(pipl.begin(), pipl.begin() + 40), true, "the module's PiPL is broken:"},
+      {notAFilter, true, "does not declare a filter"},
+      {pipl, false, "names terminology 16001, which the module does not have"},
+  };
+  const std::vector<uint8_t> terminology = mEnv.mTerminology;
+  for (const auto& c : cases) {
+    mEnv.mPipl = c.pipl;
+    mEnv.mTerminology = c.terminology ? terminology : std::vector<uint8_t>{};
+    EXPECT_EQ(Run({"in.png", "out.png"}), kExitCannotRun) << c.says;
+    EXPECT_TRUE(Says(c.says)) << mSummary;
+    EXPECT_TRUE(mReport.Selectors().empty());
+  }
+  mEnv.mPipl = pipl;
+  mEnv.mTerminology = std::vector<uint8_t>(terminology.begin(), terminology.begin() + 30);
+  EXPECT_EQ(Run({"in.png", "out.png"}), kExitCannotRun);
+  EXPECT_TRUE(Says("the module's terminology is broken")) << mSummary;
+}
+
+TEST_F(HostSessionTest, TheEnableConditionDecidesAndTheModeBytesAreNoted) {
+  EXPECT_EQ(Run({"--mode", "cmyk", "in.png", "out.png"}), kExitCannotRun);
+  EXPECT_TRUE(Says("not enabled for CMYKMode with 4 target channels")) << mSummary;
+  EXPECT_EQ(Run({"--mode", "cmyk1", "in.png", "out.png"}), kExitSuccess) << mSummary;
+  EXPECT_EQ(Run({"--depth", "16", "in.png", "out.png"}), kExitSuccess) << mSummary;
+  EXPECT_TRUE(Says("yes, by the enable condition (its 'mode' bytes do not list RGB48Mode)")) << mSummary;
+}
+
+TEST_F(HostSessionTest, AFailedCallWritesNothingAndSaysWhy) {
+  gStart = [](int16_t, FilterRecord*, int16_t* result) { *result = -30900; };
+  EXPECT_EQ(Run({"in.png", "out.png"}), kExitModuleError);
+  EXPECT_TRUE(Says("result: -30900 (the host lacks a suite the filter needs): the start call failed")) << mSummary;
+  EXPECT_TRUE(Says("output: not written")) << mSummary;
+  EXPECT_EQ(mEnv.mImages.count("out.png"), 0u);
+}
+
+TEST_F(HostSessionTest, MisbehaviourGivesItsOwnExitStatus) {
+  gStart = [](int16_t, FilterRecord* r, int16_t*) { r->handleProcs->newProc(4); };
+  EXPECT_EQ(Run({"in.png", "out.png"}), kExitMisbehaved);
+  EXPECT_TRUE(Says("warning: the module broke the host's rules: 1 handles were never disposed")) << mSummary;
+  EXPECT_EQ(mEnv.mImages.count("out.png"), 1u);
+}
+
+TEST_F(HostSessionTest, RecordsAndPlaysDescriptorFiles) {
+  gStart = [](int16_t, FilterRecord* r, int16_t*) {
+    PIDescriptorParameters* p = r->descriptorParameters;
+    WriteDescriptorProcs* w = p->writeDescriptorProcs;
+    PIWriteDescriptor token = w->openWriteDescriptorProc();
+    w->putIntegerProc(token, FourCC("stvK"), p->playInfo);
+    if (p->descriptor != nullptr) r->handleProcs->disposeProc(p->descriptor);
+    w->closeWriteDescriptorProc(token, &p->descriptor);
+  };
+  ASSERT_EQ(Run({"--dialog", "--record", "rec.txt", "in.png", "out.png"}), kExitSuccess) << mSummary;
+  EXPECT_EQ(mEnv.mTexts["rec.txt"], "GMDESC 1\n'stvK' long 1\n");
+  ASSERT_EQ(Run({"--play", "rec.txt", "--set", "stvL=3", "--set", "zzzz=1", "in.png", "out.png"}), kExitSuccess)
+      << mSummary;
+  EXPECT_TRUE(Says("descriptor passed: 3 keys, playInfo 2")) << mSummary;
+  EXPECT_TRUE(Says("'zzzz' is not a parameter of the module's terminology")) << mSummary;
+  EXPECT_FALSE(Says("'stvL' is not")) << mSummary;
+  EXPECT_EQ(Run({"--play", "missing.txt", "in.png", "out.png"}), kExitCannotRun);
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+#include "tools/host/HostImage.h"
+
+#include "host/HostInterface.h"
+#include "tools/host/ColorConvert.h"
+
+namespace gm::filterhost {
+
+using namespace gm::host;
+
+int16_t CHostImage::ImageMode() const {
+  const bool wide = depth == 16;
+  switch (model) {
+    case EColorModel::kGray: return wide ? kModeGray16 : kModeGrayScale;
+    case EColorModel::kRGB: return wide ? kModeRGB48 : kModeRGBColor;
+    case EColorModel::kLab: return wide ? kModeLab48 : kModeLabColor;
+    case EColorModel::kCMYK: return wide ? kModeCMYK64 : kModeCMYKColor;
+  }
+  return kModeRGBColor;
+}
+
+const char* ColorModelName(EColorModel model) {
+  switch (model) {
+    case EColorModel::kGray: return "grey";
+    case EColorModel::kRGB: return "RGB";
+    case EColorModel::kLab: return "Lab";
+    case EColorModel::kCMYK: return "CMYK";
+  }
+  return "?";
+}
+
+uint16_t FileToHost(uint32_t v, int32_t fileBits, int32_t depth) {
+  if (fileBits == 16) return depth == 16 ? File16ToHost16(v) : File16ToHost8(v);
+  return depth == 16 ? File8ToHost16(v) : uint16_t(v);
+}
+
+uint16_t HostToFile(uint32_t h, int32_t depth, int32_t fileBits) {
+  if (depth == 16) return fileBits == 16 ? Host16ToFile16(h) : Host16ToFile8(h);
+  return fileBits == 16 ? Host8ToFile16(h) : uint16_t(h);
+}
+
+namespace {
+
+int32_t ChannelCount(EColorModel model) {
+  switch (model) {
+    case EColorModel::kGray: return 1;
+    case EColorModel::kCMYK: return 4;
+    default: return 3;
+  }
+}
+
+// One pixel of the raster as host samples: grey or RGB, whichever the raster holds.
+void ReadPixel(const CRaster& raster, size_t pixel, int32_t depth, uint16_t* out) {
+  const uint16_t* s = raster.samples.data() + pixel * size_t(raster.channels);
+  for (int32_t c = 0; c < raster.ColorChannels(); ++c) out[c] = FileToHost(s[c], raster.bits, depth);
+}
+
+void ConvertPixel(const uint16_t* in, int32_t inChannels, EColorModel model, uint16_t maxValue,
+                  uint16_t* out) {
+  uint16_t rgb[3] = {in[0], in[0], in[0]};
+  if (inChannels == 3) {
+    rgb[1] = in[1];
+    rgb[2] = in[2];
+  }
+  switch (model) {
+    case EColorModel::kGray:
+      out[0] = inChannels == 1 ? in[0] : RgbToGray(rgb[0], rgb[1], rgb[2], maxValue);
+      break;
+    case EColorModel::kRGB:
+      out[0] = rgb[0], out[1] = rgb[1], out[2] = rgb[2];
+      break;
+    case EColorModel::kLab:
+      out[0] = rgb[0], out[1] = rgb[1], out[2] = rgb[2];
+      RgbToLab(out, maxValue);
+      break;
+    case EColorModel::kCMYK:
+      RgbToCmyk(rgb, out, maxValue);
+      break;
+  }
+}
+
+}  // namespace
+
+bool BuildDocument(const CRaster& raster, const CDocumentRequest& request, CHostImage& out,
+                   std::string& error) {
+  if (raster.width <= 0 || raster.height <= 0 || raster.width > kMaxImageSide ||
+      raster.height > kMaxImageSide) {
+    error = "the image is " + std::to_string(raster.width) + " x " + std::to_string(raster.height) +
+            " pixels; this host takes 1 to " + std::to_string(kMaxImageSide) + " a side";
+    return false;
+  }
+  if (raster.channels < 1 || raster.channels > 4 || raster.samples.size() != raster.SampleCount()) {
+    error = "the image's pixel data is incomplete";
+    return false;
+  }
+  out = CHostImage{};
+  out.width = raster.width;
+  out.height = raster.height;
+  out.depth = request.depth == 0 ? raster.bits : request.depth;
+  if (out.depth != 8 && out.depth != 16) {
+    error = "the depth must be 8 or 16";
+    return false;
+  }
+  out.model = request.model;
+  const int32_t count = ChannelCount(out.model);
+  if (request.targetChannel >= count) {
+    error = "the document has " + std::to_string(count) + " channels; channel " +
+            std::to_string(request.targetChannel) + " does not exist";
+    return false;
+  }
+  const size_t pixels = out.PixelCount();
+  out.channels.assign(size_t(count), std::vector<uint16_t>(pixels));
+  if (raster.HasAlpha()) out.alpha.resize(pixels);
+  const uint16_t maxValue = out.MaxValue();
+  for (size_t p = 0; p < pixels; ++p) {
+    uint16_t in[3];
+    uint16_t converted[4];
+    ReadPixel(raster, p, out.depth, in);
+    ConvertPixel(in, raster.ColorChannels(), out.model, maxValue, converted);
+    for (int32_t c = 0; c < count; ++c) out.channels[size_t(c)][p] = converted[c];
+    if (raster.HasAlpha()) {
+      const uint16_t a = raster.samples[p * size_t(raster.channels) + size_t(raster.channels - 1)];
+      out.alpha[p] = FileToHost(a, raster.bits, out.depth);
+    }
+  }
+  if (request.targetChannel >= 0) {
+    out.targets = {request.targetChannel};
+  } else {
+    for (int32_t c = 0; c < count; ++c) out.targets.push_back(c);
+  }
+  return true;
+}
+
+CRaster DocumentToRaster(const CHostImage& image, int32_t bits) {
+  CRaster raster;
+  raster.width = image.width;
+  raster.height = image.height;
+  raster.bits = bits;
+  const int32_t colors = image.model == EColorModel::kGray ? 1 : 3;
+  raster.channels = colors + (image.alpha.empty() ? 0 : 1);
+  raster.samples.resize(raster.SampleCount());
+  const uint16_t maxValue = image.MaxValue();
+  const size_t pixels = image.PixelCount();
+  for (size_t p = 0; p < pixels; ++p) {
+    uint16_t rgb[4] = {};
+    switch (image.model) {
+      case EColorModel::kGray:
+        rgb[0] = image.channels[0][p];
+        break;
+      case EColorModel::kRGB:
+      case EColorModel::kLab:
+        for (int c = 0; c < 3; ++c) rgb[c] = image.channels[size_t(c)][p];
+        if (image.model == EColorModel::kLab) LabToRgb(rgb, maxValue);
+        break;
+      case EColorModel::kCMYK: {
+        const uint16_t cmyk[4] = {image.channels[0][p], image.channels[1][p], image.channels[2][p],
+                                  image.channels[3][p]};
+        CmykToRgb(cmyk, rgb, maxValue);
+        break;
+      }
+    }
+    uint16_t* out = raster.samples.data() + p * size_t(raster.channels);
+    for (int32_t c = 0; c < colors; ++c) out[c] = HostToFile(rgb[c], image.depth, bits);
+    if (!image.alpha.empty()) out[colors] = HostToFile(image.alpha[p], image.depth, bits);
+  }
+  return raster;
+}
+
+bool BuildMask(const CRaster& raster, int32_t width, int32_t height, std::vector<uint8_t>& mask,
+               std::string& error) {
+  if (raster.width != width || raster.height != height) {
+    error = "the mask is " + std::to_string(raster.width) + " x " + std::to_string(raster.height) +
+            " pixels, the image " + std::to_string(width) + " x " + std::to_string(height);
+    return false;
+  }
+  if (raster.samples.size() != raster.SampleCount() || raster.channels < 1) {
+    error = "the mask's pixel data is incomplete";
+    return false;
+  }
+  mask.resize(size_t(width) * size_t(height));
+  for (size_t p = 0; p < mask.size(); ++p) {
+    uint16_t v[3];
+    ReadPixel(raster, p, 8, v);
+    mask[p] = uint8_t(raster.ColorChannels() == 3 ? RgbToGray(v[0], v[1], v[2], 255) : v[0]);
+  }
+  return true;
+}
+
+EImageFormat ImageFormatForPath(const std::string& path) {
+  const size_t dot = path.find_last_of('.');
+  const size_t slash = path.find_last_of("/\\");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return EImageFormat::kUnknown;
+  std::string ext = path.substr(dot + 1);
+  for (char& c : ext) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (ext == "png") return EImageFormat::kPng;
+  if (ext == "tif" || ext == "tiff") return EImageFormat::kTiff;
+  if (ext == "jpg" || ext == "jpeg") return EImageFormat::kJpeg;
+  if (ext == "bmp") return EImageFormat::kBmp;
+  if (ext == "pgm" || ext == "ppm" || ext == "pnm") return EImageFormat::kPnm;
+  if (ext == "pam") return EImageFormat::kPam;
+  return EImageFormat::kUnknown;
+}
+
+bool FormatKeeps16Bits(EImageFormat format) {
+  return format == EImageFormat::kPng || format == EImageFormat::kTiff || format == EImageFormat::kPnm ||
+         format == EImageFormat::kPam;
+}
+
+bool FormatKeepsAlpha(EImageFormat format) {
+  return format == EImageFormat::kPng || format == EImageFormat::kTiff || format == EImageFormat::kPnm ||
+         format == EImageFormat::kPam;
+}
+
+}  // namespace gm::filterhost

@@ -1,0 +1,29 @@
+// Text conversion and whole-file access for the Windows layer of filterhost.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gm::filterhost {
+
+std::wstring Utf8ToWide(const std::string& text);
+std::string WideToUtf8(const std::wstring& text);
+// The path in the ANSI code page; false when a character has no representation there.
+bool WideToAnsi(const std::wstring& text, std::string& out);
+
+bool ReadFileBytes(const std::wstring& path, std::vector<uint8_t>& out, std::string& error);
+// Writes through a temporary file beside the target, so a failed write leaves what
+// was there before.
+bool WriteFileBytes(const std::wstring& path, const void* data, size_t size, std::string& error);
+
+// Moves a finished temporary file over the target; on failure the temporary is
+// deleted and the target left as it was.
+bool ReplaceWithTemporary(const std::wstring& temporary, const std::wstring& path, std::string& error);
+// The temporary file that a write of `path` goes through.
+std::wstring TemporaryFor(const std::wstring& path);
+
+// The last Windows error as text.
+std::string LastErrorText();
+
+}  // namespace gm::filterhost
