@@ -10,6 +10,7 @@
 #include "host/PluginEntry.h"
 #include "host/PluginGlobals.h"
 #include "host/win32/Win32Platform.h"
+#include "model/win32/Win32TimerBackend.h"
 #include "toolkit/win32/Win32Toolkit.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserved*/) {
@@ -19,6 +20,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserv
     gResourceInstance = instance;
     SetPlatform(&GetWin32Platform());
     InstallWin32Toolkit();
+    InstallWin32TimerBackend();
   } else if (reason == DLL_PROCESS_DETACH) {
     ShutdownPluginEntry();
   }
