@@ -151,6 +151,17 @@ struct PSPixelMap {  // version 1 fields only
   int32_t maskPhaseCol;
 };
 
+// A mask that displayPixels applies to a pixel map (PSPixelMap::masks); masks chain
+// through `next`.
+struct PSPixelMask {
+  PSPixelMask* next;
+  void* maskData;
+  int32_t rowBytes;
+  int32_t colBytes;
+  int32_t maskDescription;  // kSimplePSMask: the mask's bytes as they are
+};
+constexpr int32_t kSimplePSMask = 0;
+
 using DisplayPixelsProc = OSErr (*)(const PSPixelMap* source, const VRect* srcRect,
                                     int32_t dstRow, int32_t dstCol, void* platformContext);
 
@@ -567,6 +578,7 @@ static_assert(offsetof(AboutRecord, sSPBasic) == 4);
 static_assert(offsetof(AboutRecord, plugInRef) == 8);
 static_assert(sizeof(AboutRecord) == 256);
 
+static_assert(sizeof(PSPixelMask) == 20);
 static_assert(sizeof(HandleProcs) == 36);
 static_assert(sizeof(PropertyProcs) == 12);
 static_assert(sizeof(ReadDescriptorProcs) == 4 + 18 * 4);
