@@ -22,6 +22,7 @@ struct CDepth8 {
   static constexpr int kSegmentShift = 11;
   static constexpr int kThresholdShift = 6;
   static constexpr int32_t kDepthFactor = 1;
+  static constexpr int kDepthShift = 0;  // log2 of kDepthFactor
   static constexpr int32_t kLumaMax = 21906;
   // Output: r(v) = (v >> kOutputShift) + ((v >> (kOutputShift - 1)) & 1), clamped to
   // 0..kOutputMax, stored times kStoreScale.
@@ -37,6 +38,7 @@ struct CDepth16 {
   static constexpr int kSegmentShift = 12;
   static constexpr int kThresholdShift = 7;
   static constexpr int32_t kDepthFactor = 2;
+  static constexpr int kDepthShift = 1;
   static constexpr int32_t kLumaMax = 43982;
   static constexpr int kOutputShift = 11;
   static constexpr int32_t kOutputMax = 32767;
@@ -53,3 +55,5 @@ static_assert(CDepth8::kLumaMax == (5498 * 255) >> CDepth8::kSumShift);
 static_assert(CDepth16::kLumaMax == (5498 * (65535 >> 1)) >> CDepth16::kSumShift);
 static_assert(CDepth16::kThresholdShift - CDepth8::kThresholdShift == 1 &&
               CDepth16::kDepthFactor == 2);
+static_assert((1 << CDepth8::kDepthShift) == CDepth8::kDepthFactor &&
+              (1 << CDepth16::kDepthShift) == CDepth16::kDepthFactor);

@@ -1,0 +1,152 @@
+// Number format: working Y as int32 (at most 43982); a direction's cost sums at most
+// four squares of (difference >> 6), each below 2^19 (687^2), so the cost stays below
+// 2^21. Directions are bytes: number + 1, 0 for none.
+#include "engine/LevelDirections.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+
+#include "engine/EdgeDirections.h"
+#include "engine/KernelParams.h"
+#include "engine/LevelClassify.h"
+#include "engine/LevelContext.h"
+#include "engine/LevelPixels.h"
+
+namespace {
+
+// The straight directions compare the samples +1, -1, +2, -2; the half slopes only
+// +2 and -2, and start from the cost of their straight neighbour's +1 and -1, which
+// lie on the same line (direction 4 and 5 on direction 2's, 6 and 7 on direction 3's).
+constexpr int32_t kStraightSamples[] = {1, -1, 2, -2};
+constexpr int32_t kHalfSlopeSamples[] = {2, -2};
+constexpr int kSharedSamples = 2;
+constexpr int kFirstSharedDirection = 2;  // directions 2 and 3 lend their pair cost
+constexpr int kShallowSlopeEnd = 6;       // 4 and 5 lean on direction 2, 6 and 7 on 3
+// A cost sample's difference is taken in steps of 64.
+constexpr int kCostShift = 6;
+
+// The majority vote looks two pixels around and stops at a sure majority of the 25.
+constexpr int32_t kVoteRadius = 2;
+constexpr int32_t kSureMajority = 13;
+
+constexpr uint8_t DirectionCode(int direction) { return static_cast<uint8_t>(direction + 1); }
+
+int32_t SampleCost(const CLevelContext& level, int32_t x, std::ptrdiff_t p, int direction,
+                   int32_t k) {
+  const CDirection o = LumaSampleOffset(direction, k);
+  std::ptrdiff_t q;
+  if (!NeighbourIndex(level, x, p, o.dx, o.dy, q)) return 0;
+  const int32_t d = (level.workingY[q] - level.workingY[p]) >> kCostShift;
+  return d * d;
+}
+
+// The cheapest direction; on equal costs the lower number. A direction is given up
+// as soon as it costs more than the best one so far.
+int FindDirection(const CLevelContext& level, int32_t x, std::ptrdiff_t p, int tried) {
+  int32_t best = std::numeric_limits<int32_t>::max();
+  int winner = 0;
+  int32_t pairCost[2] = {0, 0};
+  for (int d = 0; d < tried; ++d) {
+    const bool half = IsHalfSlope(d);
+    const int32_t* samples = half ? kHalfSlopeSamples : kStraightSamples;
+    const int count = half ? 2 : 4;
+    int32_t cost = half ? pairCost[d < kShallowSlopeEnd ? 0 : 1] : 0;
+    int32_t pair = 0;
+    for (int n = 0; n < count && cost <= best; ++n) {
+      cost += SampleCost(level, x, p, d, samples[n]);
+      if (n < kSharedSamples) pair = cost;
+    }
+    if (!half && d >= kFirstSharedDirection) pairCost[d - kFirstSharedDirection] = pair;
+    if (cost < best) {
+      best = cost;
+      winner = d;
+    }
+  }
+  return winner;
+}
+
+void SetDirection(const CLevelContext& level, std::ptrdiff_t p, uint8_t code) {
+  level.directions1[p] = code;
+  level.directions2[p] = code;
+}
+
+// The pixels one and two steps along the found direction, on both sides, take it
+// too unless they have one.
+void HandOn(const CLevelContext& level, int32_t x, int32_t y, int direction) {
+  const uint8_t code = DirectionCode(direction);
+  for (int32_t step = 1; step <= 2; ++step) {
+    const CDirection o = PropagationStep(direction, step);
+    for (int32_t side : {1, -1}) {
+      const int32_t qx = x + side * o.dx;
+      const int32_t qy = y + side * o.dy;
+      if (qx < 0 || qx >= level.width || qy < 0 || qy >= level.height) continue;
+      const std::ptrdiff_t q = PixelIndex(level, qx, qy);
+      if (level.directions1[q] == 0) SetDirection(level, q, code);
+    }
+  }
+}
+
+}  // namespace
+
+void InheritDirections(CLevelContext& level) {
+  const CLevelContext& coarser = *level.coarser;
+  for (int32_t y = 0; y < level.height; ++y) {
+    for (int32_t x = 0; x < level.width; ++x) {
+      const std::ptrdiff_t p = PixelIndex(level, x, y);
+      const std::ptrdiff_t j = CoarserPixelIndex(level, x, y);
+      if (level.classY[p] == kClassFlat || coarser.classY[j] == kClassFlat) continue;
+      level.directions1[p] = coarser.directions1[j];
+      level.directions2[p] = coarser.directions2[j];
+    }
+  }
+}
+
+// Rows top, top + 2, ..., then top + 1, top + 3, ...; within each row the columns
+// left, left + 2, ..., then left + 1, left + 3, ...: the first directions found are
+// spread out, and each hands itself on before its neighbours are searched.
+void SearchDirections(CLevelContext& level) {
+  const int tried = level.edgeMode == kEdgeModeShort ? kStraightDirectionCount : kDirectionCount;
+  const CRect32 rect = VisitedRect(level);
+  for (int32_t rowPhase = 0; rowPhase < 2; ++rowPhase) {
+    for (int32_t y = rect.top + rowPhase; y < rect.bottom; y += 2) {
+      for (int32_t columnPhase = 0; columnPhase < 2; ++columnPhase) {
+        for (int32_t x = rect.left + columnPhase; x < rect.right; x += 2) {
+          const std::ptrdiff_t p = PixelIndex(level, x, y);
+          if (level.classY[p] == kClassFlat || level.directions1[p] != 0) continue;
+          const int winner = FindDirection(level, x, p, tried);
+          SetDirection(level, p, DirectionCode(winner));
+          HandOn(level, x, y, winner);
+        }
+      }
+    }
+  }
+}
+
+// The square is counted row by row from its top left; the first value to reach a new
+// highest count leads, so of two equally frequent values the one met first wins.
+void VoteMajorityDirections(CLevelContext& level) {
+  const int32_t w = level.width;
+  for (int32_t y = kVoteRadius; y < level.height - kVoteRadius; ++y) {
+    for (int32_t x = kVoteRadius; x < w - kVoteRadius; ++x) {
+      const std::ptrdiff_t p = PixelIndex(level, x, y);
+      if (level.classY[p] == kClassFlat) continue;
+      int32_t counts[kDirectionCount + 1] = {};
+      int32_t most = 0;
+      uint8_t majority = 0;
+      for (int32_t yy = y - kVoteRadius; yy <= y + kVoteRadius && most < kSureMajority; ++yy) {
+        for (int32_t xx = x - kVoteRadius; xx <= x + kVoteRadius; ++xx) {
+          const uint8_t v = level.directions1[PixelIndex(level, xx, yy)];
+          if (v == 0) continue;
+          if (++counts[v] > most) {
+            most = counts[v];
+            majority = v;
+            if (most == kSureMajority) break;
+          }
+        }
+      }
+      if (counts[level.directions1[p]] < most) level.directions2[p] = majority;
+    }
+  }
+}
