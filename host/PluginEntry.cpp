@@ -1,9 +1,11 @@
 #include "host/PluginEntry.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 
-#include "app/ApplicationPlaceholder.h"
+#include "app/GMApplication.h"
+#include "app/PSPluginApplication.h"
 #include "host/HostError.h"
 #include "host/HostSuites.h"
 #include "host/Platform.h"
@@ -74,6 +76,32 @@ void WriteResult(int16_t code) {
   if (gResultPointer != nullptr) *gResultPointer = code;
 }
 
+// The application object of one about or start call. gApplication points to it while
+// it lives, also while it is taken apart, and is cleared once it is gone; a raised
+// error deletes it on the way out as well.
+class CCallApplication {
+ public:
+  CCallApplication() : mApplication(std::make_unique<CPSPluginApplication>()) {
+    gApplication = mApplication.get();
+  }
+  ~CCallApplication() {
+    mApplication.reset();
+    gApplication = nullptr;
+  }
+  CCallApplication(const CCallApplication&) = delete;
+  CCallApplication& operator=(const CCallApplication&) = delete;
+
+  CPSPluginApplication& Get() const { return *mApplication; }
+
+  // The application with this product's object attached, initialised for the call.
+  void Initialize(EApplicationCall call) {
+    mApplication->Initialize(std::make_unique<CGMApplication>(mApplication.get()), call);
+  }
+
+ private:
+  std::unique_ptr<CPSPluginApplication> mApplication;
+};
+
 void ReleaseAllSuites() {
   ReleaseHostSuites();
   gColorSpaceSuite.Release();
@@ -118,10 +146,19 @@ void DoStart() {
     gFilterRecord->propertyProcs->setPropertyProc(kPhotoshopSignature, kPropWatchSuspension, 0, 1,
                                                   nullptr);
   }
-  if (!RunFilterStart()) WriteResult(kUserCanceledErr);
+  CCallApplication application;
+  application.Initialize(EApplicationCall::kStart);
+  // A cancelled run gives the user-cancelled code, a failed one the host's own code.
+  if (!application.Get().Run()) {
+    WriteResult(MapErrorToResult(application.Get().GetFailureCode(), false));
+  }
 }
 
-void DoAbout() { RunFilterAbout(); }
+void DoAbout() {
+  CCallApplication application;
+  application.Initialize(EApplicationCall::kAbout);
+  application.Get().ShowMainAbout();
+}
 
 void DoContinue() {
   if (gFilterRecord == nullptr) return;

@@ -1,5 +1,8 @@
 #include "host/PluginGlobals.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 #include "host/Platform.h"
 
 gm::host::FilterRecord* gFilterRecord = nullptr;
@@ -18,3 +21,14 @@ CPlatform* gPlatform = nullptr;
 
 CPlatform* GetPlatform() { return gPlatform; }
 void SetPlatform(CPlatform* platform) { gPlatform = platform; }
+
+void DebugTrace(const char* format, ...) {
+  const CPlatform* platform = gPlatform;
+  if (platform == nullptr || format == nullptr) return;
+  char text[512];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(text, sizeof(text), format, arguments);
+  va_end(arguments);
+  platform->WriteDebugTrace(text);
+}

@@ -10,6 +10,8 @@
 #include "host/PluginEntry.h"
 #include "host/PluginGlobals.h"
 #include "host/win32/Win32Platform.h"
+#include "model/win32/Win32FileSystem.h"
+#include "model/win32/Win32FolderPicker.h"
 #include "model/win32/Win32TimerBackend.h"
 #include "toolkit/win32/Win32Toolkit.h"
 
@@ -21,6 +23,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserv
     SetPlatform(&GetWin32Platform());
     InstallWin32Toolkit();
     InstallWin32TimerBackend();
+    InstallWin32FileSystem();
+    InstallWin32FolderPicker();
   } else if (reason == DLL_PROCESS_DETACH) {
     ShutdownPluginEntry();
   }

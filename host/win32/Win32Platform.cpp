@@ -13,6 +13,20 @@ std::u16string CWin32Platform::AnsiToUtf16(std::string_view text) const {
   return wide;
 }
 
+int32_t CWin32Platform::GetProcessorCount() const {
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  return info.dwNumberOfProcessors > 0 ? static_cast<int32_t>(info.dwNumberOfProcessors) : 1;
+}
+
+void CWin32Platform::WriteDebugTrace(const char* text) const {
+  if (text != nullptr) OutputDebugStringA(text);
+}
+
+void CWin32Platform::ShowExclamationBox(const char* text, const char* caption) const {
+  MessageBoxA(GetActiveWindow(), text, caption, MB_OK | MB_ICONEXCLAMATION);
+}
+
 CWin32Platform& GetWin32Platform() {
   static CWin32Platform platform;
   return platform;

@@ -6,6 +6,9 @@
 class CWin32Platform : public CPlatform {
  public:
   std::u16string AnsiToUtf16(std::string_view text) const override;
+  int32_t GetProcessorCount() const override;
+  void WriteDebugTrace(const char* text) const override;
+  void ShowExclamationBox(const char* text, const char* caption) const override;
 };
 
 // The one instance the module installs at load.

@@ -63,14 +63,18 @@ TEST(FilterHostRun, FullSelectorSequenceReleasesEverySuite) {
 TEST(FilterHostRun, DialogRunGivesTheModuleTheHostWindow) {
   const CFiles f = Fixture("dialog", 1, 8);
   const CHostRun run = RunHost(GM_FILTER_MODULE, {"--dialog", f.in, f.out});
-  ASSERT_EQ(run.exit, kExitSuccess) << run.output;
+  ASSERT_EQ(run.exit, kExitModuleError) << run.output;
   EXPECT_TRUE(run.Says("start with playInfo 1, no descriptor, the host window open")) << run.output;
+  // The module has no filter window yet: the call ends as a cancelled window ends it,
+  // with no pixel changed.
+  EXPECT_TRUE(run.Says("start: result -128")) << run.output;
+  EXPECT_FALSE(FileExists(f.out));
 }
 
 struct CWithheldCase {
   const char* suite;
   const char* mode;
-  // The result a module that reads pixels must give; 0 when the call goes on.
+  // The result the call must give; 0 when it goes on.
   int failure;
 };
 
@@ -93,8 +97,7 @@ TEST(FilterHostRun, EachWithheldSuiteEndsWithTheSpecifiedCodeAndTouchesNoPixel) 
       ASSERT_NE(run.exit, kExitCrashed) << run.output;
       ExpectBalanced(run);
       EXPECT_TRUE(run.Says("about: result 0")) << run.output;
-      const bool readsPixels = !run.Says(", 0 advanceState calls");
-      if (c.failure != 0 && (readsPixels || standIn)) {
+      if (c.failure != 0) {
         EXPECT_EQ(run.exit, kExitModuleError) << run.output;
         EXPECT_TRUE(run.Says("start: result " + std::to_string(c.failure))) << run.output;
         EXPECT_TRUE(run.Says("pixels: 0 of")) << run.output;

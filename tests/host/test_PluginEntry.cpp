@@ -19,12 +19,44 @@ namespace {
 
 constexpr int16_t kUntouched = 777;
 
+// Traces tell the test whether the call's application object existed at the time.
 class AsciiPlatform : public CPlatform {
  public:
   std::u16string AnsiToUtf16(std::string_view text) const override {
     return std::u16string(text.begin(), text.end());
   }
+  int32_t GetProcessorCount() const override { return 1; }
+  void WriteDebugTrace(const char*) const override {
+    ++traces;
+    if (gApplication != nullptr) ++tracesWithApplication;
+  }
+  void ShowExclamationBox(const char*, const char*) const override {}
+
+  mutable int traces = 0;
+  mutable int tracesWithApplication = 0;
 };
+
+// The host's pixels: every plane of every requested rectangle is one value; the n-th
+// call (from 1) can answer a code instead.
+struct PixelHost {
+  int calls = 0;
+  int failAt = 0;
+  OSErr failure = 0;
+  std::vector<uint8_t> plane;
+};
+PixelHost gPixels;
+FilterRecord* gPixelRecord = nullptr;
+
+OSErr AdvanceState() {
+  ++gPixels.calls;
+  if (gPixels.calls == gPixels.failAt) return gPixels.failure;
+  const Rect16 rect = gPixelRecord->inRect;
+  const int32_t width = rect.right - rect.left;
+  gPixels.plane.assign(static_cast<size_t>(width) * (rect.bottom - rect.top) + 1, 0x40);
+  gPixelRecord->inData = gPixels.plane.data();
+  gPixelRecord->inRowBytes = width;
+  return 0;
+}
 
 // What the fake property procedure saw, and what it does when called.
 struct PropertyLog {
@@ -62,6 +94,23 @@ class PluginEntryTest : public ::testing::Test {
     mRecord.propertyProcs = &mPropertyProcs;
     mRecord.descriptorParameters = nullptr;
     mPropertyProcs = PropertyProcs{1, 2, nullptr, SetProperty};
+    DescribeImage(0, 0);
+    // Played without its window unless a test asks for it.
+    mDescriptor = PIDescriptorParameters{0, kPlayDialogNone, 0, nullptr, nullptr, nullptr};
+    mRecord.descriptorParameters = &mDescriptor;
+  }
+  // An RGB image of 8 bits per channel with nothing but its colour planes.
+  void DescribeImage(int16_t width, int16_t height) {
+    gPixels = PixelHost{};
+    gPixelRecord = &mRecord;
+    mRecord.filterRect = Rect16{0, 0, height, width};
+    mRecord.imageMode = kModeRGBColor;
+    mRecord.depth = 8;
+    mRecord.planes = 3;
+    mRecord.inLayerPlanes = mRecord.outLayerPlanes = 0;
+    mRecord.haveMask = 0;
+    mRecord.inTransparencyMask = mRecord.outTransparencyMask = 0;
+    mRecord.advanceState = AdvanceState;
   }
   void TearDown() override {
     EXPECT_FALSE(AnyHostSuiteHeld());
@@ -79,6 +128,7 @@ class PluginEntryTest : public ::testing::Test {
   FakeBasicSuite mHost;
   FilterRecord mRecord;
   PropertyProcs mPropertyProcs;
+  PIDescriptorParameters mDescriptor;
 };
 
 // For each selector that does not start a run: which bytes of the record change.
@@ -123,6 +173,49 @@ TEST_F(PluginEntryTest, StartSuspendsTheWatchCursorAndSucceeds) {
   EXPECT_EQ(gProperty.key, FourCC("wtch"));
   EXPECT_EQ(gProperty.index, 0);
   EXPECT_EQ(gProperty.value, 1);
+  // The call ran with its application object and deleted it.
+  EXPECT_GT(mPlatform.tracesWithApplication, 0);
+  EXPECT_EQ(gApplication, nullptr);
+}
+
+// A start call reads the filter area once while the call begins (three colour planes of
+// the one tile of a small image); what the host answers while it does ends the call.
+TEST_F(PluginEntryTest, StartReadsTheFilterAreaAndEndsWithTheHostsAnswer) {
+  struct Case {
+    const char* what;
+    int failAt;
+    OSErr failure;
+    int16_t result;
+    int calls;
+  } cases[] = {
+      {"read", 0, 0, kUntouched, 3},
+      {"cancelled", 2, kUserCanceledErr, kUserCanceledErr, 2},
+      {"host error", 1, -25, -25, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    DescribeImage(3, 2);
+    gPixels.failAt = c.failAt;
+    gPixels.failure = c.failure;
+    EXPECT_EQ(Call(kSelectorStart, &mRecord), c.result);
+    EXPECT_EQ(gPixels.calls, c.calls);
+    EXPECT_EQ(gApplication, nullptr);
+  }
+}
+
+TEST_F(PluginEntryTest, AStartRecordTheFilterCannotWorkOnIsRefused) {
+  mRecord.depth = 32;
+  EXPECT_EQ(Call(kSelectorStart, &mRecord), kFilterBadParameters);
+  EXPECT_EQ(gPixels.calls, 0);
+  EXPECT_EQ(gApplication, nullptr);
+}
+
+// Without the filter window a call that is to show it changes nothing and ends as
+// cancelled.
+TEST_F(PluginEntryTest, AStartWithItsWindowButNoWindowEndsAsCancelled) {
+  mDescriptor.playInfo = kPlayDialogRequired;
+  EXPECT_EQ(Call(kSelectorStart, &mRecord), kUserCanceledErr);
   EXPECT_EQ(gApplication, nullptr);
 }
 
@@ -140,6 +233,7 @@ TEST_F(PluginEntryTest, AboutReadsOnlyTheAboutRecord) {
   about->plugInRef = reinterpret_cast<void*>(0x99);
   EXPECT_EQ(Call(kSelectorAbout, about.get()), kUntouched);
   EXPECT_EQ(mHost.Calls().acquired[kSPPluginsSuiteName], 1);
+  EXPECT_GT(mPlatform.tracesWithApplication, 0);
   EXPECT_EQ(gApplication, nullptr);
   EXPECT_EQ(gFilterRecord, nullptr);
 }

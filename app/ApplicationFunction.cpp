@@ -1,0 +1,3 @@
+#include "app/ApplicationFunction.h"
+
+CApplicationFunction::~CApplicationFunction() = default;

@@ -1,5 +1,0 @@
-#include "app/ApplicationPlaceholder.h"
-
-bool RunFilterStart() { return true; }
-
-void RunFilterAbout() {}

@@ -1,0 +1,125 @@
+// CApplication: initialisation, the run sequence of a start call, the main window, the
+// about box of the about call, the worker limit and the settings files.
+#include "app/Application.h"
+
+#include "app/FactoryPresets.h"
+#include "app/PreferenceSchema.h"
+#include "engine/ImageFilter.h"
+#include "host/Platform.h"
+#include "image/GenericMemoryAllocator.h"
+#include "image/ImageDataProvider.h"
+#include "toolkit/GenericDialog.h"
+
+// ---- Initialisation ---------------------------------------------------------------------
+
+bool CApplication::Initialize(std::unique_ptr<CApplicationFunction> function,
+                              EApplicationCall call) {
+  CreateAllocator();
+  // The about call has no image: no provider, and so no analysis.
+  if (call == EApplicationCall::kStart) SetDataProvider(CreateDataProvider());
+  mSession.SetApplication(this);
+  SetApplicationFunction(std::move(function));
+  if (mApplicationFunction == nullptr) return true;
+  SetImageFilter(mApplicationFunction->CreateImageFilter());
+  // The filter asks no more of the host once it has cancelled or failed.
+  if (mImageFilter) mImageFilter->SetRunState(this);
+  mApplicationFunction->DefineParameters();
+  mApplicationFunction->DefinePreferences();
+  // Before the preferences file is read: the analysis runs with the default worker
+  // count whatever the file holds.
+  if (call == EApplicationCall::kStart) mApplicationFunction->AnalyzeNoise();
+  return true;
+}
+
+// ---- The run ----------------------------------------------------------------------------
+
+bool CApplication::Run() {
+  LoadPreferences();
+  ImportOldPresets();
+  LoadPresets(true);
+  // In the host's subclass this also reads the scripting descriptor, which decides
+  // whether the call is silent.
+  LoadLastUsed();
+  if (mImageFilter) mImageFilter->SetMaxRunning(GetWorkerLimit());
+  if (mApplicationFunction) mApplicationFunction->OnBeforeDialog();
+  // Once the host has cancelled or failed, the window is not shown and Render does
+  // nothing.
+  if (!(IsSilent() || HasCallEnded() || RunDialog())) return false;
+  Render();
+  // A cancelled or failed render saves nothing: the user's settings of this call did
+  // not reach the image.
+  if (HasCallEnded()) return false;
+  SavePreferences();
+  SaveLastUsed();
+  return true;
+}
+
+bool CApplication::RunDialog() {
+  std::unique_ptr<CGenericDialog> window =
+      mApplicationFunction ? mApplicationFunction->CreateFilterDialog() : nullptr;
+  if (window == nullptr) {
+    DebugTrace("Grainmend: no filter window, the call ends as cancelled\r\n");
+    return false;
+  }
+  mFilterDialog = std::move(window);
+  mMainDialog = mFilterDialog.get();
+  if (mPreferences.GetValueOf(kPrefWindowMaximized, 0) == 1) mFilterDialog->SetStartMaximized(true);
+  OnBeforeModal();
+  const bool ok = mFilterDialog->DoModal(nullptr, kMainWindowTitle, true);
+  OnAfterModal();
+  // The window stays, as the main dialog, until the application goes.
+  return ok;
+}
+
+void CApplication::ShowMainAbout() {
+  LoadPreferences();
+  std::unique_ptr<CGenericDialog> about = CreateMainAboutDialog();
+  if (about == nullptr) {
+    DebugTrace("Grainmend: this build has no about box\r\n");
+    return;
+  }
+  SetMainDialog(about.get());
+  about->DoModal(nullptr, kAboutTitle, false);
+  SetMainDialog(nullptr);
+}
+
+std::unique_ptr<CGenericDialog> CApplication::CreateMainAboutDialog() { return nullptr; }
+
+// ---- Threads ----------------------------------------------------------------------------
+
+int32_t CApplication::GetDefaultThreadCount() const {
+  const CPlatform* platform = GetPlatform();
+  const int32_t processors = platform != nullptr ? platform->GetProcessorCount() : 1;
+  return processors < 2 ? 1 : 2;
+}
+
+int32_t CApplication::GetWorkerLimit() const {
+  const int32_t preferred = mPreferences.GetValueOf(kPrefThreadCount, 0);
+  return preferred != 0 ? preferred : GetDefaultThreadCount();
+}
+
+// ---- Settings files ---------------------------------------------------------------------
+// The files themselves (the preferences, the last-used values, the user's presets and
+// those of the previous version) are not part of this build: what was defined stays as
+// it is, and nothing is written.
+
+void CApplication::LoadLastUsed() {
+  DebugTrace("Grainmend: this build keeps no last-used values\r\n");
+}
+
+void CApplication::SaveLastUsed() {}
+
+void CApplication::LoadPreferences() {
+  DebugTrace("Grainmend: this build reads no preferences file\r\n");
+}
+
+void CApplication::SavePreferences() {}
+
+void CApplication::ImportOldPresets() {}
+
+void CApplication::LoadPresets(bool withFactoryPresets) {
+  mPresets.clear();
+  if (withFactoryPresets && mApplicationFunction) {
+    mApplicationFunction->DefinePresets(kFactoryPresetGroup);
+  }
+}

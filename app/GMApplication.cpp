@@ -1,0 +1,58 @@
+#include "app/GMApplication.h"
+
+#include "app/Application.h"
+#include "app/FilterAreaImage.h"
+#include "engine/ImageFilter.h"
+#include "host/Platform.h"
+#include "image/Image.h"
+#include "toolkit/GenericDialog.h"
+
+CGMApplication::CGMApplication(CApplication* application) : CGMApplicationMeta(application) {}
+
+CGMApplication::~CGMApplication() = default;
+
+std::unique_ptr<CGenericDialog> CGMApplication::CreateFilterDialog() {
+  DebugTrace("Grainmend: this build has no filter window\r\n");
+  return nullptr;
+}
+
+std::unique_ptr<CImageFilter> CGMApplication::CreateImageFilter() {
+  mNoiseProfile = std::make_unique<CNoiseProfile>();
+  DebugTrace("Grainmend: this build has no noise filter\r\n");
+  return nullptr;
+}
+
+void CGMApplication::ShowAbout() { DebugTrace("Grainmend: this build has no about box\r\n"); }
+
+void CGMApplication::ShowHelp() {
+  CGenericDialog* window = GetApplication()->GetMainDialog();
+  if (window != nullptr && window->OpenHelpFile(kHelpFileName)) return;
+  if (CPlatform* platform = GetPlatform()) {
+    platform->ShowExclamationBox("无法找到帮助文件", "Grainmend");
+  }
+}
+
+void CGMApplication::ShowPreferences() {
+  DebugTrace("Grainmend: this build has no preferences dialog\r\n");
+}
+
+void CGMApplication::AnalyzeNoise() {
+  CApplication& application = *GetApplication();
+  CImageDataProvider* provider = application.GetDataProvider();
+  if (provider == nullptr || mNoiseProfile == nullptr) return;
+  std::unique_ptr<CImage> image;  // outlives the profiler, whose entries name its tiles
+  std::unique_ptr<CImageFilter> profiler = CreateNoiseProfiler(*mNoiseProfile);
+  if (profiler == nullptr) {
+    DebugTrace("Grainmend: this build has no noise profiler\r\n");
+    return;
+  }
+  profiler->SetRunState(&application);
+  profiler->SetMaxRunning(application.GetWorkerLimit());
+  image = MakeFilterAreaImage(*provider, kAnalysisTileMargin);
+  EnqueueAllTiles(*profiler, *image, false);
+  profiler->Run(true, image.get());
+}
+
+std::unique_ptr<CImageFilter> CGMApplication::CreateNoiseProfiler(CNoiseProfile& /*profile*/) {
+  return nullptr;
+}

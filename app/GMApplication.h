@@ -1,0 +1,43 @@
+// This product's object: the schema of CGMApplicationMeta, the noise filter with its
+// noise profile, the start-up noise analysis, and the window and dialogs of the
+// product.
+//
+// The noise profile belongs to this object, which the application deletes after the
+// noise filter that reads it.
+// [host thread]
+#pragma once
+
+#include <memory>
+
+#include "app/GMApplicationMeta.h"
+#include "engine/NoiseProfile.h"
+
+class CGMApplication : public CGMApplicationMeta {
+ public:
+  // The name of the help document, looked up beside the module and one folder up.
+  static constexpr const char* kHelpFileName = "Grainmend插件用户指南.pdf";
+
+  explicit CGMApplication(CApplication* application);
+  ~CGMApplication() override;
+
+  std::unique_ptr<CGenericDialog> CreateFilterDialog() override;
+  // The noise filter reads the application's definitions and a fresh, zeroed noise
+  // profile that this object keeps.
+  std::unique_ptr<CImageFilter> CreateImageFilter() override;
+  void ShowAbout() override;
+  void ShowHelp() override;
+  void ShowPreferences() override;
+  // Measures the noise of the filter area on a profiler of its own, with the worker
+  // count of the preferences as they are now (their defaults: the file is read later).
+  void AnalyzeNoise() override;
+
+  // The profile of the noise filter; null before CreateImageFilter.
+  CNoiseProfile* GetNoiseProfile() const { return mNoiseProfile.get(); }
+
+ protected:
+  // The noise profiler that writes into `profile`; null when there is none.
+  virtual std::unique_ptr<CImageFilter> CreateNoiseProfiler(CNoiseProfile& profile);
+
+ private:
+  std::unique_ptr<CNoiseProfile> mNoiseProfile;
+};

@@ -1,0 +1,92 @@
+#include "app/PSPluginApplication.h"
+
+#include "app/FilterParameterSchema.h"
+#include "host/DescriptorAdapters.h"
+#include "host/Platform.h"
+#include "host/PluginGlobals.h"
+#include "image/GenericMemoryAllocator.h"
+#include "image/HostColorSpace.h"
+#include "image/ImagePSDataProvider.h"
+
+namespace {
+
+constexpr int32_t kCnRnId = 'cnRn';
+
+void TraceProviderText(const char* text) { DebugTrace("%s", text); }
+
+CHostColorSpace& GetHostColorSpace() {
+  static CHostColorSpace colorSpace(gColorSpaceSuite);
+  return colorSpace;
+}
+
+// What the descriptor reader and writer need of the presets: applying a preset goes
+// through the session; the preset text of a recording is not part of this build.
+class CApplicationScriptPresets final : public CScriptPresets {
+ public:
+  explicit CApplicationScriptPresets(CApplication& application) : mApplication(application) {}
+
+  bool ReadPresetText(std::string_view /*text*/, const CValueList& /*definitions*/,
+                      CValueDataList& /*preset*/) override {
+    DebugTrace("Grainmend: this build reads no preset text from a descriptor\r\n");
+    return false;
+  }
+  void WritePresetText(const CValueDataList& /*preset*/, const CValueList& /*definitions*/,
+                       uint32_t /*mask*/, std::string& /*out*/) override {
+    DebugTrace("Grainmend: this build records no preset text\r\n");
+  }
+  bool ApplyPreset(int32_t code) override { return mApplication.GetSession().ApplyPreset(code); }
+
+ private:
+  CApplication& mApplication;
+};
+
+}  // namespace
+
+CPSPluginApplication::~CPSPluginApplication() = default;
+
+void CPSPluginApplication::LoadLastUsed() {
+  SetSilent(false);
+  CApplication::LoadLastUsed();
+  ReadDescriptor();
+  CSession& session = GetSession();
+  CopyValueDataFromValues(session.GetStartValues(), session.GetValues());
+}
+
+void CPSPluginApplication::SaveLastUsed() {
+  CApplication::SaveLastUsed();
+  if (!IsSilent()) WriteDescriptor();
+}
+
+std::unique_ptr<CImageDataProvider> CPSPluginApplication::CreateDataProvider() {
+  CImagePSHostLinks links;
+  links.record = gFilterRecord;
+  links.colorSpace = &GetHostColorSpace();
+  links.trace = TraceProviderText;
+  return std::make_unique<CImagePSDataProvider>(*GetAllocator(), *this, links);
+}
+
+int32_t CPSPluginApplication::GetSettingsValueId() const { return kPresetSelectorId; }
+
+bool CPSPluginApplication::IsCnRnOn() const {
+  const CValue* value = FindValueById(GetSession().GetValues(), kCnRnId);
+  return value != nullptr && value->GetCurrentValue() == 1;
+}
+
+bool CPSPluginApplication::IsOutputToCurrentLayer() const {
+  if (IsSilent()) return true;
+  const CValue* destination = FindValueById(GetSession().GetValues(), kOutputDestinationId);
+  return destination == nullptr || destination->GetCurrentValue() == kOutputToCurrentLayer;
+}
+
+bool CPSPluginApplication::ReadDescriptor() {
+  CApplicationScriptPresets presets(*this);
+  bool showDialog = true;
+  const int32_t error = ReadScriptParameters(GetSession().GetValues(), presets, showDialog);
+  SetSilent(!showDialog);
+  return error == 0;
+}
+
+bool CPSPluginApplication::WriteDescriptor() {
+  CApplicationScriptPresets presets(*this);
+  return WriteScriptParameters(GetSession().GetValues(), presets) == 0;
+}
