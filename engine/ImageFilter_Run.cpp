@@ -3,12 +3,11 @@
 // background runs (Run), waiting for one target (WaitFor), clearing and abandoning,
 // and the synchronous RunNow.
 //
-// Hand-over points: a worker's entry is complete (pixels loaded, prepared, in the
-// running list's storage) before its thread starts; the worker's last act is to
-// signal the entry's event, and the host's thread reads nothing the worker wrote
-// before it has seen that signal.
+// Hand-over points: a worker's entry is complete (pixels loaded, prepared, the wake
+// event set) before its thread starts; the worker's last act is to signal the entry's
+// event, and the host's thread reads nothing the worker wrote before it has seen that
+// signal and joined the thread.
 #include <algorithm>
-#include <exception>
 
 #include "engine/ImageFilter.h"
 #include "host/HostInterface.h"

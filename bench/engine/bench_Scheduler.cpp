@@ -107,6 +107,7 @@ BENCHMARK(BM_SchedulerLastWorkerToReturn)
     ->Args({64, 4})
     ->Args({256, 16})
     ->UseManualTime()
+    ->Iterations(300)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

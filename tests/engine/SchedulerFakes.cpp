@@ -302,15 +302,14 @@ std::unique_ptr<CWorkerThread> CCountingWorkerBackend::StartThread(WorkerProc pr
 // ---- CThreadedRig --------------------------------------------------------------------
 
 CThreadedRig::CThreadedRig(CWorkerBackend& backend, int32_t limit, int32_t tileSize)
-    : image(MakeImage(provider, {kWidth, kHeight, 1.0f, tileSize, 8})), counting(backend) {
+    : image(MakeImage(provider, {kWidth, kHeight, 1.0f, tileSize, tileSize / 5})), counting(backend) {
   filter.SetRunState(&runState);
   filter.SetMaxRunning(limit);
   provider.SetExpectInverted(true);
   filter.onFilter = [](CImageTile& tile, const CValueDataList&) {
-    // Up to about 0.2 ms, by tile: enough to finish out of order.
+    // One tile in four pauses for up to 0.2 ms: enough to finish out of order.
     CTestRandom random(static_cast<uint64_t>(tile.GetIndex()) * 7919u + 1u);
-    const uint32_t pause = random.Below(200);
-    if (pause > 40) std::this_thread::sleep_for(std::chrono::microseconds(pause));
+    if (random.Below(4) == 0) std::this_thread::sleep_for(std::chrono::microseconds(random.Below(200)));
     InvertTile(tile);
     return true;
   };

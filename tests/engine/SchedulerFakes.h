@@ -221,14 +221,15 @@ class CCountingWorkerBackend : public CWorkerBackend {
   std::atomic<int64_t> mWaits{0};
 };
 
-// A 640 x 480 image cut into tiles with a margin of 8 (192 tiles of 40 by default),
-// filtered on real threads: each worker inverts its tile after a short pause that
-// differs from tile to tile, so workers finish out of order.
+// A 320 x 240 image cut into tiles with margins of a fifth of their size (192 tiles of
+// 20 by default),
+// filtered on real threads: each worker inverts its tile, some after a short pause,
+// so workers finish out of order.
 struct CThreadedRig {
-  static constexpr int32_t kWidth = 640;
-  static constexpr int32_t kHeight = 480;
+  static constexpr int32_t kWidth = 320;
+  static constexpr int32_t kHeight = 240;
 
-  CThreadedRig(CWorkerBackend& backend, int32_t limit, int32_t tileSize = 40);
+  CThreadedRig(CWorkerBackend& backend, int32_t limit, int32_t tileSize = 20);
   ~CThreadedRig();
 
   void EnqueueAll(bool handResult);

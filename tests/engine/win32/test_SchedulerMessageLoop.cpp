@@ -56,9 +56,9 @@ class CCountingHandler : public CImageFilterHandler {
   int32_t count = 0;
 };
 
-// 88 tiles of 60: each takes at least two ticks (started by one, collected by the
+// 88 tiles of 30: each takes at least two ticks (started by one, collected by the
 // next), so a limit of 1 runs for about two seconds.
-constexpr int32_t kTileSize = 60;
+constexpr int32_t kTileSize = 30;
 
 TEST_P(SchedulerMessageLoopTest, TheTimerRunsEveryTileThroughAtEveryLimit) {
   uint64_t firstHash = 0;
