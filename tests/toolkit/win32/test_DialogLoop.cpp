@@ -7,6 +7,14 @@
 
 namespace {
 
+// A key goes to the window with the focus, as a user's would. Under load the new
+// dialog may not have taken the focus yet when the script runs, so give it first.
+void PostKeyToDialog(HWND dialog, UINT virtualKey) {
+  HWND focus = GetFocus();
+  if (focus != dialog && !IsChild(dialog, focus)) SetFocus(dialog);
+  PostKey(WM_KEYDOWN, virtualKey);
+}
+
 struct COutcome {
   const char* name;
   std::function<void(HWND)> end;  // given the dialog window
@@ -18,12 +26,12 @@ struct COutcome {
 
 TEST_F(Win32Ui, EveryWayOfEndingGivesItsResultAndLeavesTheOwnerEnabledAndActive) {
   const COutcome cases[] = {
-      {"Escape", [](HWND) { PostKey(WM_KEYDOWN, VK_ESCAPE); }, 2, "OnDialogCancel"},
+      {"Escape", [](HWND w) { PostKeyToDialog(w, VK_ESCAPE); }, 2, "OnDialogCancel"},
       {"OK", [](HWND w) { PostMessageA(w, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0); }, 1, "OnDialogOK"},
       {"Cancel", [](HWND w) { PostMessageA(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0); }, 2,
        "OnDialogCancel"},
       {"close box", [](HWND w) { PostMessageA(w, WM_CLOSE, 0, 0); }, 0, "OnDialogCancel"},
-      {"Enter", [](HWND) { PostKey(WM_KEYDOWN, VK_RETURN); }, 1, "OnDialogOK"},
+      {"Enter", [](HWND w) { PostKeyToDialog(w, VK_RETURN); }, 1, "OnDialogOK"},
   };
   CProbeDialog owner;
   ASSERT_TRUE(owner.CreateModeless(nullptr, nullptr, false));
