@@ -2,7 +2,7 @@
 // destruction.
 #include "app/Application.h"
 
-#include "app/FilterParameterCopy.h"
+#include "engine/FilterParameterCopy.h"
 #include "engine/ImageFilter.h"
 #include "host/HostInterface.h"
 #include "image/GenericMemoryAllocator.h"

@@ -13,7 +13,8 @@
 //
 // Files: Application.cpp (construction, accessors, definitions, presets, end state,
 // destruction), Application_Run.cpp (initialisation, the run sequence, the main
-// window, the about box, the worker limit), Application_Render.cpp (the final render).
+// window, the about box, the worker limit), Application_Files.cpp (the settings
+// files), Application_Render.cpp (the final render).
 // [host thread]
 #pragma once
 
@@ -22,7 +23,7 @@
 #include <string>
 
 #include "app/ApplicationFunction.h"
-#include "app/ImageFilterValueProvider.h"
+#include "engine/ImageFilterValueProvider.h"
 #include "app/Session.h"
 #include "image/ImagePSHost.h"
 #include "model/Preferences.h"

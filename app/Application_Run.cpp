@@ -1,8 +1,7 @@
 // CApplication: initialisation, the run sequence of a start call, the main window, the
-// about box of the about call, the worker limit and the settings files.
+// about box of the about call and the worker limit.
 #include "app/Application.h"
 
-#include "app/FactoryPresets.h"
 #include "app/PreferenceSchema.h"
 #include "engine/ImageFilter.h"
 #include "host/Platform.h"
@@ -96,30 +95,4 @@ int32_t CApplication::GetDefaultThreadCount() const {
 int32_t CApplication::GetWorkerLimit() const {
   const int32_t preferred = mPreferences.GetValueOf(kPrefThreadCount, 0);
   return preferred != 0 ? preferred : GetDefaultThreadCount();
-}
-
-// ---- Settings files ---------------------------------------------------------------------
-// The files themselves (the preferences, the last-used values, the user's presets and
-// those of the previous version) are not part of this build: what was defined stays as
-// it is, and nothing is written.
-
-void CApplication::LoadLastUsed() {
-  DebugTrace("Grainmend: this build keeps no last-used values\r\n");
-}
-
-void CApplication::SaveLastUsed() {}
-
-void CApplication::LoadPreferences() {
-  DebugTrace("Grainmend: this build reads no preferences file\r\n");
-}
-
-void CApplication::SavePreferences() {}
-
-void CApplication::ImportOldPresets() {}
-
-void CApplication::LoadPresets(bool withFactoryPresets) {
-  mPresets.clear();
-  if (withFactoryPresets && mApplicationFunction) {
-    mApplicationFunction->DefinePresets(kFactoryPresetGroup);
-  }
 }

@@ -2,10 +2,17 @@
 
 #include "app/Application.h"
 #include "app/FilterAreaImage.h"
-#include "engine/ImageFilter.h"
+#include "engine/ImageGMFilter.h"
+#include "engine/ImageGMProfiler.h"
 #include "host/Platform.h"
 #include "image/Image.h"
 #include "toolkit/GenericDialog.h"
+
+namespace {
+
+void TraceFilterText(const char* text) { DebugTrace("%s", text); }
+
+}  // namespace
 
 CGMApplication::CGMApplication(CApplication* application) : CGMApplicationMeta(application) {}
 
@@ -18,8 +25,10 @@ std::unique_ptr<CGenericDialog> CGMApplication::CreateFilterDialog() {
 
 std::unique_ptr<CImageFilter> CGMApplication::CreateImageFilter() {
   mNoiseProfile = std::make_unique<CNoiseProfile>();
-  DebugTrace("Grainmend: this build has no noise filter\r\n");
-  return nullptr;
+  auto filter = std::make_unique<CImageGMFilter>(TraceFilterText);
+  filter->SetOption(GetApplication());
+  filter->SetNoiseProfile(mNoiseProfile.get());
+  return filter;
 }
 
 void CGMApplication::ShowAbout() { DebugTrace("Grainmend: this build has no about box\r\n"); }
@@ -42,17 +51,24 @@ void CGMApplication::AnalyzeNoise() {
   if (provider == nullptr || mNoiseProfile == nullptr) return;
   std::unique_ptr<CImage> image;  // outlives the profiler, whose entries name its tiles
   std::unique_ptr<CImageFilter> profiler = CreateNoiseProfiler(*mNoiseProfile);
-  if (profiler == nullptr) {
-    DebugTrace("Grainmend: this build has no noise profiler\r\n");
-    return;
-  }
+  if (profiler == nullptr) return;
   profiler->SetRunState(&application);
   profiler->SetMaxRunning(application.GetWorkerLimit());
   image = MakeFilterAreaImage(*provider, kAnalysisTileMargin);
   EnqueueAllTiles(*profiler, *image, false);
-  profiler->Run(true, image.get());
+  RunNoiseProfiler(*profiler, *image);
 }
 
-std::unique_ptr<CImageFilter> CGMApplication::CreateNoiseProfiler(CNoiseProfile& /*profile*/) {
-  return nullptr;
+std::unique_ptr<CImageFilter> CGMApplication::CreateNoiseProfiler(CNoiseProfile& profile) {
+  auto profiler = std::make_unique<CImageGMProfiler>(TraceFilterText);
+  profiler->SetNoiseProfile(&profile);
+  return profiler;
+}
+
+void CGMApplication::RunNoiseProfiler(CImageFilter& profiler, const CImage& image) {
+  if (auto* measuring = dynamic_cast<CImageGMProfiler*>(&profiler)) {
+    measuring->Run(image);
+  } else {
+    profiler.Run(true, &image);
+  }
 }

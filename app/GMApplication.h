@@ -12,6 +12,8 @@
 #include "app/GMApplicationMeta.h"
 #include "engine/NoiseProfile.h"
 
+class CImage;
+
 class CGMApplication : public CGMApplicationMeta {
  public:
   // The name of the help document, looked up beside the module and one folder up.
@@ -37,6 +39,9 @@ class CGMApplication : public CGMApplicationMeta {
  protected:
   // The noise profiler that writes into `profile`; null when there is none.
   virtual std::unique_ptr<CImageFilter> CreateNoiseProfiler(CNoiseProfile& profile);
+  // Measures the queued tiles of the image: the noise profiler's own run, or a plain
+  // waiting run of another filter (the tests' stand-ins).
+  virtual void RunNoiseProfiler(CImageFilter& profiler, const CImage& image);
 
  private:
   std::unique_ptr<CNoiseProfile> mNoiseProfile;

@@ -7,6 +7,7 @@
 #include "image/GenericMemoryAllocator.h"
 #include "image/HostColorSpace.h"
 #include "image/ImagePSDataProvider.h"
+#include "model/PresetFile.h"
 
 namespace {
 
@@ -19,24 +20,38 @@ CHostColorSpace& GetHostColorSpace() {
   return colorSpace;
 }
 
-// What the descriptor reader and writer need of the presets: applying a preset goes
-// through the session; the preset text of a recording is not part of this build.
+// What the descriptor reader and writer need of the presets: the preset text is the
+// preset files' format, read and written against the session's definitions; applying
+// a preset goes through the session.
 class CApplicationScriptPresets final : public CScriptPresets {
  public:
   explicit CApplicationScriptPresets(CApplication& application) : mApplication(application) {}
 
-  bool ReadPresetText(std::string_view /*text*/, const CValueList& /*definitions*/,
-                      CValueDataList& /*preset*/) override {
-    DebugTrace("Grainmend: this build reads no preset text from a descriptor\r\n");
-    return false;
+  bool ReadPresetText(std::string_view text, const CValueList& definitions,
+                      CValueDataList& preset) override {
+    CPreset read(&mApplication);
+    if (!::ReadPresetText(read, text, MakeContext(definitions))) return false;
+    preset.SetElements(read.GetElements());
+    preset.SetId(read.GetId());
+    return true;
   }
-  void WritePresetText(const CValueDataList& /*preset*/, const CValueList& /*definitions*/,
-                       uint32_t /*mask*/, std::string& /*out*/) override {
-    DebugTrace("Grainmend: this build records no preset text\r\n");
+  void WritePresetText(const CValueDataList& preset, const CValueList& definitions,
+                       uint32_t mask, std::string& out) override {
+    CPreset written(&mApplication, std::string(), std::string(), std::string(), preset);
+    written.SetId(preset.GetId());
+    ::WritePresetText(written, out, MakeContext(definitions), mask);
   }
   bool ApplyPreset(int32_t code) override { return mApplication.GetSession().ApplyPreset(code); }
 
  private:
+  CPresetFileContext MakeContext(const CValueList& definitions) const {
+    CPresetFileContext context;
+    context.definitions = &definitions;
+    context.settingsId = mApplication.GetSettingsValueId();
+    context.application = &mApplication;
+    return context;
+  }
+
   CApplication& mApplication;
 };
 

@@ -72,6 +72,12 @@ void Dispatch(int16_t selector) {
   }
 }
 
+std::unique_ptr<CApplicationFunction> MakeProduct(CApplication* application) {
+  return std::make_unique<CGMApplication>(application);
+}
+
+CProductFactory gProductFactory = MakeProduct;
+
 void WriteResult(int16_t code) {
   if (gResultPointer != nullptr) *gResultPointer = code;
 }
@@ -95,7 +101,7 @@ class CCallApplication {
 
   // The application with this product's object attached, initialised for the call.
   void Initialize(EApplicationCall call) {
-    mApplication->Initialize(std::make_unique<CGMApplication>(mApplication.get()), call);
+    mApplication->Initialize(gProductFactory(mApplication.get()), call);
   }
 
  private:
@@ -109,6 +115,10 @@ void ReleaseAllSuites() {
 }
 
 }  // namespace
+
+void SetProductFactory(CProductFactory factory) {
+  gProductFactory = factory != nullptr ? factory : MakeProduct;
+}
 
 int16_t MapErrorToResult(int32_t code, bool suiteUnavailable) {
   if (code == kMissingBasicSuiteCode) return kFilterBadParameters;

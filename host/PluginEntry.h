@@ -6,6 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+class CApplication;
+class CApplicationFunction;
 
 // One PluginMain call. Never raises: a raised error becomes the result word.
 // [host thread]
@@ -15,6 +19,12 @@ void DispatchSelector(int16_t selector, void* record, intptr_t* data, int16_t* r
 void DoAbout();
 void DoStart();
 void DoContinue();
+
+// Makes the product object that every about and start call attaches to its
+// application: this product's unless another was set. A test module sets one whose
+// parts the tests stand in for; null sets this product's again.
+using CProductFactory = std::unique_ptr<CApplicationFunction> (*)(CApplication* application);
+void SetProductFactory(CProductFactory factory);
 
 // The 16-bit result word for the error that ended a selector's work.
 int16_t MapErrorToResult(int32_t code, bool suiteUnavailable);

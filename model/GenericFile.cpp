@@ -38,7 +38,8 @@ bool CGenericFile::SetFolder(const char* subFolder, const char* name, const char
 
 void CGenericFile::ListFiles(std::vector<std::string>& out, const char* extension) const {
   CFileSystem* fileSystem = GetFileSystem();
-  if (fileSystem == nullptr || extension == nullptr) return;
+  // An empty path is no folder: Windows would search the root of the current drive.
+  if (fileSystem == nullptr || extension == nullptr || mPath.empty()) return;
   std::vector<std::string> names;
   fileSystem->FindFiles(mPath, extension, names);
   const std::string suffix = std::string(".") + extension;

@@ -30,7 +30,7 @@ class CGenericFile {
   // Appends the full path (the folder, a backslash, the name) of every file in the
   // folder of the path that has the extension, in the order the search returns them;
   // the list is not cleared first. A file whose extension only starts with it (an
-  // old short name matched by the search) is left out.
+  // old short name matched by the search) is left out. An empty path lists nothing.
   virtual void ListFiles(std::vector<std::string>& out, const char* extension) const;
   // Replaces the file with the bytes; false, with the old file kept, when it could not
   // be written completely.

@@ -192,7 +192,9 @@ CStandInProvider* CStandInApplication::GetStandInProvider() const {
 
 void CStandInApplication::LoadPreferences() {
   mLog.push_back("preferences loaded");
-  if (mScript.storedThreads >= 0) {
+  if (mScript.preferencesFile) {
+    CPSPluginApplication::LoadPreferences();
+  } else if (mScript.storedThreads >= 0) {
     SetCurrent(GetPreferences(), kPrefThreadCount, mScript.storedThreads);
   }
 }
@@ -200,6 +202,7 @@ void CStandInApplication::LoadPreferences() {
 void CStandInApplication::SavePreferences() {
   mLog.push_back("preferences saved");
   ++savedPreferences;
+  if (mScript.preferencesFile) CPSPluginApplication::SavePreferences();
 }
 
 bool CStandInApplication::ReadDescriptor() {

@@ -219,10 +219,13 @@ struct CCallScript {
   EHostAnswer writeAnswer = EHostAnswer::kDone;
   // The noise filter fails on every tile, as when its work memory cannot be had.
   bool filterFails = false;
+  // The preferences come from the real preferences file on the installed file system
+  // (storedThreads then plays no part) and are saved there.
+  bool preferencesFile = false;
 };
 
-// The host's application over the stand-ins: the provider, the preferences file and
-// the descriptor are the test's.
+// The host's application over the stand-ins: the provider, the descriptor and (unless
+// the script asks for the real file) the preferences are the test's.
 class CStandInApplication : public CPSPluginApplication {
  public:
   CStandInApplication(CEventLog& log, const CCallScript& script);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/AppStandIns.h"
-#include "app/FilterParameterCopy.h"
+#include "engine/FilterParameterCopy.h"
 #include "app/FilterParameterSchema.h"
 #include "host/HostInterface.h"
 

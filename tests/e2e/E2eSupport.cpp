@@ -33,6 +33,21 @@ class CWorkFolderCleanup : public ::testing::Environment {
 
 std::wstring Quoted(const std::string& text) { return L"\"" + Utf8ToWide(text) + L"\""; }
 
+// What the host printed. Under Wine a write handle to the capture file can outlive the
+// host's exit (seen with the first host a test program starts), and a reader that does
+// not share writing then reads nothing; so the file is opened sharing writes.
+std::string ReadCapture(const std::string& path) {
+  HANDLE file = CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "cannot read the host's output: " + LastErrorText();
+  std::string text;
+  char block[4096];
+  DWORD got = 0;
+  while (ReadFile(file, block, sizeof(block), &got, nullptr) && got > 0) text.append(block, got);
+  CloseHandle(file);
+  return text;
+}
+
 }  // namespace
 
 const std::string& WorkFolder() {
@@ -80,9 +95,7 @@ CHostRun RunHost(const std::string& module, const std::vector<std::string>& args
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   run.exit = code;
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (ReadFileBytes(Utf8ToWide(capture), bytes, error)) run.output.assign(bytes.begin(), bytes.end());
+  run.output = ReadCapture(capture);
   return run;
 }
 

@@ -8,6 +8,7 @@ GoogleTest's XML form (--xml), so the test tally counts the cases.
 usage: denoise_e2e.py --build-dir DIR [--xml FILE]
 """
 import argparse
+import glob
 import os
 import subprocess
 import sys
@@ -25,8 +26,10 @@ BUILD = None
 WORK = None
 
 
-def denoise(*args, without_display=False):
+def denoise(*args, without_display=False, module=None):
     env = dict(os.environ, GM_BUILD_DIR=BUILD)
+    if module is not None:
+        env["GM_MODULE"] = module
     if without_display:
         env.pop("DISPLAY", None)
     return subprocess.run([os.path.join(ROOT, "scripts", "denoise")] + [str(a) for a in args],
@@ -65,6 +68,37 @@ def path(name):
     return os.path.join(WORK, name)
 
 
+def forget_last_used():
+    """A run given no settings starts from the values the last run kept: the runs that
+    expect the defaults forget them first."""
+    prefix = os.environ.get("GM_WINEPREFIX") or os.path.join(ROOT, "build", "win32", "wineprefix")
+    for kept in glob.glob(os.path.join(prefix, "drive_c", "users", "*", "AppData", "Roaming",
+                                       "Talvorenic", "GM", "5.2", "*", "LastUsed.xml")):
+        os.remove(kept)
+
+
+def copying_module():
+    """The test tree's stand-in filter, which writes back every pixel as it read it: the
+    host's own reading, converting and writing checked without the noise filter."""
+    return os.path.join(BUILD, "tests", "e2e", "standin.8bf")
+
+
+def noisy_flat(width, height, channels, bits, level, sigma, seed):
+    """A flat colour of `level` (0..255 scale) with seeded noise of about `sigma`."""
+    rng = Random(seed)
+    scale = 257 if bits == 16 else 1
+    top = 65535 if bits == 16 else 255
+    samples = []
+    for _ in range(width * height * channels):
+        noise = sum(rng.below(2 * sigma + 1) - sigma for _ in range(3)) // 2
+        samples.append(min(top, max(0, (level + noise) * scale)))
+    return width, height, channels, bits, samples
+
+
+def spread(samples, centre):
+    return (sum((v - centre) ** 2 for v in samples) / len(samples)) ** 0.5
+
+
 class SixteenBitPng(unittest.TestCase):
     """16-bit PNG through the host's codecs, checked against files another program wrote."""
 
@@ -74,7 +108,7 @@ class SixteenBitPng(unittest.TestCase):
                 w, h, c, b, samples = image(9, 7, channels, 16, 100 + channels)
                 src, out = path("ref16-%d.png" % channels), path("read16-%d.pam" % channels)
                 pngio.write_png(src, w, h, c, b, samples)
-                run = denoise(src, out)
+                run = denoise(src, out, module=copying_module())
                 self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
                 self.assertEqual(pngio.read_pnm(out), (w, h, c, b, samples))
 
@@ -84,7 +118,7 @@ class SixteenBitPng(unittest.TestCase):
                 w, h, c, b, samples = image(9, 7, channels, 16, 200 + channels)
                 src, out = path("ref16-%d.pam" % channels), path("written16-%d.png" % channels)
                 pngio.write_pnm(src, w, h, c, b, samples)
-                run = denoise(src, out)
+                run = denoise(src, out, module=copying_module())
                 self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
                 self.assertEqual(pngio.read_png(out), (w, h, c, b, samples))
 
@@ -92,13 +126,14 @@ class SixteenBitPng(unittest.TestCase):
         w, h, c, b, samples = image(16, 12, 3, 16, 7, exact16=False)
         src, out = path("any16.png"), path("any16-out.png")
         pngio.write_png(src, w, h, c, b, samples)
-        run = denoise(src, out)
+        run = denoise(src, out, module=copying_module())
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         self.assertEqual(pngio.read_png(out)[4], [host16(v) for v in samples])
 
 
-class UnchangedPixels(unittest.TestCase):
-    """The filter does not change pixels yet: every mode and depth must come back as it went in."""
+class HostPixels(unittest.TestCase):
+    """Every mode and depth through the host with a filter that changes nothing: the
+    document's samples must come back as they went in."""
 
     def test_every_mode_and_depth_comes_back_unchanged(self):
         for bits in (8, 16):
@@ -108,7 +143,7 @@ class UnchangedPixels(unittest.TestCase):
                     w, h, c, b, samples = image(21, 13, channels, bits, bits * 10 + channels)
                     src, out = path("mode-%s-%d.png" % (mode, bits)), path("mode-%s-%d-out.png" % (mode, bits))
                     pngio.write_png(src, w, h, c, b, samples)
-                    run = denoise(src, out, "--mode", mode, "--depth", bits)
+                    run = denoise(src, out, "--mode", mode, "--depth", bits, module=copying_module())
                     if mode == "cmyk1" and bits == 16:
                         # The filter's enable condition lists 8-bit CMYK only.
                         self.assertEqual(run.returncode, 2, run.stdout)
@@ -125,27 +160,103 @@ class UnchangedPixels(unittest.TestCase):
                     else:
                         self.assertEqual(back[4], samples)
 
-    def test_alpha_and_a_selection_come_through(self):
-        w, h, c, b, samples = image(20, 10, 4, 8, 3)
-        mask = [0 if x < 10 else 255 for y in range(h) for x in range(w)]
-        src, sel, out = path("alpha.png"), path("alpha-mask.png"), path("alpha-out.png")
-        pngio.write_png(src, w, h, c, b, samples)
-        pngio.write_png(sel, w, h, 1, 8, mask)
-        run = denoise(src, out, "--mask", sel)
-        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
-        self.assertIn("3 target channels and transparency, selection 10 x 10 at (10, 0)", run.stdout)
-        self.assertEqual(pngio.read_png(out), (w, h, c, b, samples))
-
     def test_eight_bit_input_as_a_sixteen_bit_document(self):
         w, h, c, b, samples = image(8, 8, 3, 8, 5)
         src, out = path("up.png"), path("up-out.png")
         pngio.write_png(src, w, h, c, b, samples)
-        run = denoise(src, out, "--depth", 16)
+        run = denoise(src, out, "--depth", 16, module=copying_module())
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         self.assertIn("RGB48Mode", run.stdout)
         # 8-bit v is the document value round(v * 32768 / 255), written as 16 bits.
         expected = [(((v * 32768 + 127) // 255) * 65535 + 16384) // 32768 for v in samples]
         self.assertEqual(pngio.read_png(out)[4], expected)
+
+
+class FilteredPixels(unittest.TestCase):
+    """The noise filter itself, run silently with its default settings."""
+
+    # The 16-bit colour conversion of the engine keeps a flat colour within 36 document
+    # units (of 32768), which a 16-bit file shows doubled.
+    FLAT16_BOUND = 2 * 36 + 2
+
+    def setUp(self):
+        forget_last_used()
+
+    def test_every_mode_and_depth_keeps_a_flat_colour_and_reduces_noise(self):
+        for bits in (8, 16):
+            for mode in ("gray", "rgb", "lab", "cmyk1"):
+                if mode == "cmyk1" and bits == 16:
+                    continue  # not enabled (see HostPixels)
+                with self.subTest(mode=mode, bits=bits):
+                    channels = 1 if mode == "gray" else 3
+                    scale = 257 if bits == 16 else 1
+                    flat = [120 * scale] * (48 * 40 * channels)
+                    src, out = path("flat-%s-%d.png" % (mode, bits)), path("flat-%s-%d-out.png" % (mode, bits))
+                    pngio.write_png(src, 48, 40, channels, bits, flat)
+                    run = denoise(src, out, "--mode", mode, "--depth", bits)
+                    self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+                    back = pngio.read_png(out)[4]
+                    worst = max(abs(x - y) for x, y in zip(back, flat))
+                    bound = 0 if bits == 8 else self.FLAT16_BOUND
+                    if mode == "lab":
+                        bound = 2 * scale if bits == 8 else 24 * 257
+                    self.assertLessEqual(worst, bound)
+
+                    w, h, c, b, noisy = noisy_flat(64, 48, channels, bits, 120, 12, bits + channels)
+                    src, out = path("noisy-%s-%d.png" % (mode, bits)), path("noisy-%s-%d-out.png" % (mode, bits))
+                    pngio.write_png(src, w, h, c, b, noisy)
+                    run = denoise(src, out, "--mode", mode, "--depth", bits)
+                    self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+                    back = pngio.read_png(out)
+                    self.assertEqual(back[:4], (w, h, c, b))
+                    before, after = spread(noisy, 120 * scale), spread(back[4], 120 * scale)
+                    if mode != "cmyk1":  # there only the black plane is filtered
+                        self.assertLess(after, 0.4 * before, "noise %.1f -> %.1f" % (before, after))
+
+    def test_only_the_selection_is_filtered_and_the_transparency_is_kept(self):
+        w, h, c, b, samples = noisy_flat(96, 48, 4, 8, 100, 12, 3)
+        for i in range(3, len(samples), 4):
+            samples[i] = 128 if (i // 4) % w == 50 else 255  # opaque but for one column
+        mask = [0 if x < 32 else 255 for y in range(h) for x in range(w)]
+        src, sel, out = path("alpha.png"), path("alpha-mask.png"), path("alpha-out.png")
+        pngio.write_png(src, w, h, c, b, samples)
+        pngio.write_png(sel, w, h, 1, 8, mask)
+        run = denoise(src, out, "--mask", sel)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("3 target channels and transparency, selection 64 x 48 at (32, 0)", run.stdout)
+        back = pngio.read_png(out)
+        self.assertEqual(back[:4], (w, h, c, b))
+        left = [i for i in range(len(samples)) if (i // 4) % w < 32]
+        right = [i for i in range(len(samples)) if (i // 4) % w >= 32 and i % 4 != 3]
+        self.assertEqual([back[4][i] for i in left], [samples[i] for i in left])
+        self.assertEqual(back[4][3::4], samples[3::4])
+        before, after = spread([samples[i] for i in right], 100), spread([back[4][i] for i in right], 100)
+        self.assertLess(after, 0.4 * before, "noise %.1f -> %.1f" % (before, after))
+
+    def test_a_24_megapixel_image_completes_at_8_and_16_bits(self):
+        width, height = 6000, 4000
+        src = path("big.ppm")
+        rows = []
+        rng = Random(24)
+        for r in range(16):
+            rows.append(bytes(min(255, max(0, 60 + (x * 150) // (3 * width) + rng.below(21) - 10))
+                              for x in range(3 * width)))
+        with open(src, "wb") as f:
+            f.write(b"P6\n%d %d\n255\n" % (width, height))
+            for y in range(height):
+                f.write(rows[(y * 7) % 16])
+        for bits in (8, 16):
+            with self.subTest(bits=bits):
+                out = path("big-%d-out.png" % bits)
+                run = denoise(src, out, "--depth", bits)
+                self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+                self.assertIn("result: 0 (no error)", run.stdout)
+                self.assertNotIn("pixels: 0 of", run.stdout)
+                with open(out, "rb") as f:
+                    header = f.read(24)
+                self.assertEqual(int.from_bytes(header[16:20], "big"), width)
+                self.assertEqual(int.from_bytes(header[20:24], "big"), height)
+                os.remove(out)
 
 
 class CommandLine(unittest.TestCase):

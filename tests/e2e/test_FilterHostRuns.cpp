@@ -38,6 +38,16 @@ void ExpectBalanced(const CHostRun& run) {
   EXPECT_FALSE(run.Says("LEAKED")) << run.output;
 }
 
+// The output has the input's size and format (what the filter made of the samples is
+// the engine's tests' business).
+void ExpectSameShape(const CFiles& f) {
+  CRaster back;
+  ASSERT_TRUE(ReadRaster(f.out, back)) << f.out;
+  EXPECT_EQ(back.channels, f.raster.channels);
+  EXPECT_EQ(back.bits, f.raster.bits);
+  EXPECT_EQ(back.samples.size(), f.raster.samples.size());
+}
+
 void ExpectUnchangedOutput(const CFiles& f) {
   CRaster back;
   ASSERT_TRUE(ReadRaster(f.out, back)) << f.out;
@@ -57,7 +67,7 @@ TEST(FilterHostRun, FullSelectorSequenceReleasesEverySuite) {
     EXPECT_TRUE(run.Says(line)) << line << "\n" << run.output;
   }
   ExpectBalanced(run);
-  ExpectUnchangedOutput(f);
+  ExpectSameShape(f);
 }
 
 TEST(FilterHostRun, DialogRunGivesTheModuleTheHostWindow) {

@@ -43,6 +43,7 @@ struct PixelHost {
   int failAt = 0;
   OSErr failure = 0;
   std::vector<uint8_t> plane;
+  std::vector<uint8_t> written;
 };
 PixelHost gPixels;
 FilterRecord* gPixelRecord = nullptr;
@@ -55,6 +56,11 @@ OSErr AdvanceState() {
   gPixels.plane.assign(static_cast<size_t>(width) * (rect.bottom - rect.top) + 1, 0x40);
   gPixelRecord->inData = gPixels.plane.data();
   gPixelRecord->inRowBytes = width;
+  const Rect16 out = gPixelRecord->outRect;
+  const int32_t outWidth = out.right - out.left;
+  gPixels.written.assign(static_cast<size_t>(outWidth) * (out.bottom - out.top) + 1, 0);
+  gPixelRecord->outData = gPixels.written.data();
+  gPixelRecord->outRowBytes = outWidth;
   return 0;
 }
 
@@ -111,6 +117,7 @@ class PluginEntryTest : public ::testing::Test {
     mRecord.haveMask = 0;
     mRecord.inTransparencyMask = mRecord.outTransparencyMask = 0;
     mRecord.advanceState = AdvanceState;
+    mRecord.progressProc = nullptr;
   }
   void TearDown() override {
     EXPECT_FALSE(AnyHostSuiteHeld());
@@ -178,8 +185,9 @@ TEST_F(PluginEntryTest, StartSuspendsTheWatchCursorAndSucceeds) {
   EXPECT_EQ(gApplication, nullptr);
 }
 
-// A start call reads the filter area once while the call begins (three colour planes of
-// the one tile of a small image); what the host answers while it does ends the call.
+// A silent start call reads the filter area for the noise analysis (three colour planes
+// of the one tile of a small image), reads it again for the render and writes it back;
+// what the host answers on the way ends the call. A flat image comes back as it was.
 TEST_F(PluginEntryTest, StartReadsTheFilterAreaAndEndsWithTheHostsAnswer) {
   struct Case {
     const char* what;
@@ -188,9 +196,10 @@ TEST_F(PluginEntryTest, StartReadsTheFilterAreaAndEndsWithTheHostsAnswer) {
     int16_t result;
     int calls;
   } cases[] = {
-      {"read", 0, 0, kUntouched, 3},
-      {"cancelled", 2, kUserCanceledErr, kUserCanceledErr, 2},
-      {"host error", 1, -25, -25, 1},
+      {"whole run", 0, 0, kUntouched, 12},
+      {"cancelled while analysing", 2, kUserCanceledErr, kUserCanceledErr, 2},
+      {"host error while analysing", 1, -25, -25, 1},
+      {"host error while rendering", 5, -25, -25, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -201,6 +210,9 @@ TEST_F(PluginEntryTest, StartReadsTheFilterAreaAndEndsWithTheHostsAnswer) {
     EXPECT_EQ(Call(kSelectorStart, &mRecord), c.result);
     EXPECT_EQ(gPixels.calls, c.calls);
     EXPECT_EQ(gApplication, nullptr);
+    if (c.failAt == 0) {
+      EXPECT_EQ(gPixels.written.front(), 0x40) << "the flat plane written back last";
+    }
   }
 }
 

@@ -129,4 +129,25 @@ TEST_F(GenericFileTest, ListsFullPathsInSearchOrderWithTheExactExtensionOnly) {
   EXPECT_EQ(paths, (std::vector<std::string>{kSettingsPath + "\\\\d.gms"}));
 }
 
+// A preset folder that could not be placed is an empty path, which is no folder: the
+// search must not run, or Windows would list the root of the current drive.
+TEST(GenericFileList, AnEmptyPathIsNotSearched) {
+  class CSearches : public CMemoryFileSystem {
+   public:
+    void FindFiles(const std::string& folder, const std::string& extension,
+                   std::vector<std::string>& names) override {
+      folders.push_back(folder);
+      CMemoryFileSystem::FindFiles(folder, extension, names);
+    }
+    std::vector<std::string> folders;
+  } files;
+  CFileSystemInstaller installer(files);
+  files.Put("C:\\x.xml", "1");
+  CGenericFile empty;
+  std::vector<std::string> paths;
+  empty.ListFiles(paths, "xml");
+  EXPECT_TRUE(paths.empty());
+  EXPECT_TRUE(files.folders.empty());
+}
+
 }  // namespace

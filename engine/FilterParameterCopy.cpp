@@ -1,4 +1,4 @@
-#include "app/FilterParameterCopy.h"
+#include "engine/FilterParameterCopy.h"
 
 #include <vector>
 
