@@ -6,13 +6,15 @@
 #include "engine/ColourSpace.h"
 #include "engine/DepthTraits.h"
 #include "engine/FilterProcessor.h"
+#include "engine/KernelPath.h"
+#include "engine/Sse2Kernels.h"
 #include "engine/WorkMemory.h"
 
 namespace {
 
 template <class TDepth, int kStep>
 void ConvertPixels(const typename TDepth::TSample* samples, const CSampleOffsets& offsets,
-                   std::size_t count, const CLevelBuffers& level) {
+                   std::size_t first, std::size_t count, const CLevelBuffers& level) {
   const auto* red = samples + offsets.red;
   const auto* green = samples + offsets.green;
   const auto* blue = samples + offsets.blue;
@@ -24,7 +26,7 @@ void ConvertPixels(const typename TDepth::TSample* samples, const CSampleOffsets
   int32_t* workingCb = level.workingCb;
   // The working planes start as copies of the source planes; writing both here saves
   // reading the source planes back.
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = first; i < count; ++i) {
     const std::size_t o = i * kStep;
     const CYcc c = RgbToYcc<TDepth>(red[o], green[o], blue[o]);
     sourceY[i] = workingY[i] = c.y;
@@ -34,16 +36,23 @@ void ConvertPixels(const typename TDepth::TSample* samples, const CSampleOffsets
 }
 
 template <class TDepth>
-void ConvertTile(const CTileHeader& header, bool gray, const CLevelBuffers& level) {
+void ConvertTile(const CTileHeader& header, bool gray, bool sourceOnly, const CLevelBuffers& level) {
   const int32_t width = header.outer.Width();
   const int32_t height = header.outer.Height();
   const CSampleOffsets offsets = SampleOffsetsFor(header.layout, width, height, gray);
   const auto* samples = static_cast<const typename TDepth::TSample*>(header.colourBuffer);
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   if (offsets.step == 1) {
-    ConvertPixels<TDepth, 1>(samples, offsets, count, level);
+    // Planar samples are converted whole vectors at a time, the rest as they stand.
+    // The meter reads only the source planes, so measuring leaves the working planes
+    // alone there.
+    const std::size_t done =
+        FastKernels() ? ConvertPlanarSse2<TDepth>(samples + offsets.red, samples + offsets.green,
+                                                  samples + offsets.blue, count, level, sourceOnly)
+                      : 0;
+    ConvertPixels<TDepth, 1>(samples, offsets, done, count, level);
   } else {
-    ConvertPixels<TDepth, 3>(samples, offsets, count, level);
+    ConvertPixels<TDepth, 3>(samples, offsets, 0, count, level);
   }
 }
 
@@ -53,10 +62,10 @@ void CGenericFilterProcessor::ConvertInput(const CTileHeader& header) {
   const CLevelBuffers& level = mMemory.Level(0);
   const bool gray = IsGray(mBitsPerPixel);
   if (!IsWide(mBitsPerPixel)) {
-    ConvertTile<CDepth8>(header, gray, level);
+    ConvertTile<CDepth8>(header, gray, mMeasuring, level);
   } else if (mMeasuring) {
-    ConvertTile<CDepth16Measure>(header, gray, level);
+    ConvertTile<CDepth16Measure>(header, gray, true, level);
   } else {
-    ConvertTile<CDepth16>(header, gray, level);
+    ConvertTile<CDepth16>(header, gray, false, level);
   }
 }

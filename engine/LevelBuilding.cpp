@@ -17,6 +17,8 @@
 
 #include "engine/FilterProcessor.h"
 #include "engine/FixedPoint.h"
+#include "engine/KernelPath.h"
+#include "engine/Sse2Kernels.h"
 #include "engine/WorkMemory.h"
 
 namespace {
@@ -74,12 +76,12 @@ int32_t Sum9(const int32_t* p, std::size_t stride) {
 }
 
 // The pixels of an opaque row that cover three full rows and three full columns of the
-// finer level (columns 1 to xEnd - 1): a fixed 3 x 3 window.
+// finer level (columns first to xEnd - 1): a fixed 3 x 3 window.
 void ReduceInteriorRow(const CLevelBuffers& from, CLevelSize fromSize, const CLevelBuffers& to,
-                       std::size_t rowStart, int32_t y, int32_t xEnd) {
+                       std::size_t rowStart, int32_t y, int32_t first, int32_t xEnd) {
   const std::size_t stride = static_cast<std::size_t>(fromSize.width);
   const std::size_t centreRow = static_cast<std::size_t>(2 * y) * stride;
-  for (int32_t x = 1; x < xEnd; ++x) {
+  for (int32_t x = first; x < xEnd; ++x) {
     const std::size_t j = centreRow + 2 * static_cast<std::size_t>(x);
     Store(to, rowStart + x, RoundQuarters(4 * Sum9(from.sourceY + j, stride) / 9),
           RoundQuarters(4 * Sum9(from.sourceCr + j, stride) / 9),
@@ -88,7 +90,7 @@ void ReduceInteriorRow(const CLevelBuffers& from, CLevelSize fromSize, const CLe
 }
 
 void ReduceLevel(const CLevelBuffers& from, CLevelSize fromSize, const CLevelBuffers& to,
-                 CLevelSize toSize, bool transparent) {
+                 CLevelSize toSize, bool transparent, bool sourceOnly) {
   // Columns 1 <= x < w / 2 have all three columns 2x - 1 .. 2x + 1 inside the finer level.
   const int32_t xEnd = fromSize.width / 2;
   for (int32_t y = 0; y < toSize.height; ++y) {
@@ -101,7 +103,9 @@ void ReduceLevel(const CLevelBuffers& from, CLevelSize fromSize, const CLevelBuf
       continue;
     }
     ReducePixel(from, fromSize, to, rowStart, 0, y, false);
-    ReduceInteriorRow(from, fromSize, to, rowStart, y, xEnd);
+    const int32_t first =
+        FastKernels() ? ReduceRowSse2(from, fromSize.width, to, rowStart, y, xEnd, sourceOnly) : 1;
+    ReduceInteriorRow(from, fromSize, to, rowStart, y, first, xEnd);
     for (int32_t x = std::max(1, xEnd); x < toSize.width; ++x) {
       ReducePixel(from, fromSize, to, rowStart + x, x, y, false);
     }
@@ -113,8 +117,8 @@ void ReduceLevel(const CLevelBuffers& from, CLevelSize fromSize, const CLevelBuf
 CLevelSize CoarserLevelSize(CLevelSize size) { return {(size.width + 1) / 2, (size.height + 1) / 2}; }
 
 void BuildCoarserLevel(const CLevelBuffers& from, CLevelSize fromSize, const CLevelBuffers& to,
-                       bool transparent) {
-  ReduceLevel(from, fromSize, to, CoarserLevelSize(fromSize), transparent);
+                       bool transparent, bool sourceOnly) {
+  ReduceLevel(from, fromSize, to, CoarserLevelSize(fromSize), transparent, sourceOnly);
 }
 
 void CGenericFilterProcessor::BuildLevels(const CTileHeader& header) {
@@ -123,7 +127,7 @@ void CGenericFilterProcessor::BuildLevels(const CTileHeader& header) {
   CLevelSize size{header.outer.Width(), header.outer.Height()};
   const int32_t levels = PyramidLevelCount(mInput.profile);
   for (int32_t level = 1; level < levels; ++level) {
-    BuildCoarserLevel(mMemory.Level(level - 1), size, mMemory.Level(level), transparent);
+    BuildCoarserLevel(mMemory.Level(level - 1), size, mMemory.Level(level), transparent, mMeasuring);
     size = CoarserLevelSize(size);
   }
 }

@@ -16,6 +16,8 @@ struct CLevelSize {
 CLevelSize CoarserLevelSize(CLevelSize size);
 
 // Fills the source and working planes of 'to' (and its transparency map when
-// transparent) from the source planes of 'from', a level of fromSize pixels.
+// transparent) from the source planes of 'from', a level of fromSize pixels. With
+// sourceOnly (measuring, whose meter reads only the source planes) the fast kernels
+// may leave the working planes as they were.
 void BuildCoarserLevel(const CLevelBuffers& from, CLevelSize fromSize, const CLevelBuffers& to,
-                       bool transparent);
+                       bool transparent, bool sourceOnly = false);

@@ -10,16 +10,19 @@
 #include "engine/LevelClassPixels.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdlib>
 #include <initializer_list>
 
 #include "engine/DepthTraits.h"
 #include "engine/KernelParams.h"
+#include "engine/KernelPath.h"
 #include "engine/KernelSettings.h"
 #include "engine/LevelClassify.h"
 #include "engine/LevelContext.h"
 #include "engine/LevelPixels.h"
+#include "engine/Sse2Kernels.h"
 #include "engine/ToneSegment.h"
 #include "engine/ToneTable.h"
 
@@ -227,11 +230,10 @@ CLevelStencil StencilOf(const CLevelContext& level) {
   return stencil;
 }
 
-template <class TTraits>
-void ClassifyPixel(CLevelContext& level, const CLevelStencil& stencil, int32_t x, int32_t y) {
+void ClassifyPixel(CLevelContext& level, const CLevelStencil& stencil, int32_t x, int32_t y,
+                   const CPixelThresholds& t) {
   const int32_t L = level.level;
   const std::ptrdiff_t p = PixelIndex(level, x, y);
-  const CPixelThresholds t = PixelThresholds<TTraits>(level, x, y);
   // Away from the border every neighbour counts.
   const bool inside = x >= kStencilReach && x < level.width - kStencilReach && y >= kStencilReach &&
                       y < level.height - kStencilReach;
@@ -253,6 +255,192 @@ void ClassifyPixel(CLevelContext& level, const CLevelStencil& stencil, int32_t x
     if (L >= kChromaFreeLevel || level.classCb[p] == kClassFlat) {
       const int32_t d = std::abs(level.workingCb[q] - level.workingCb[p]);
       MarkPair(level.classCb, p, q, t.cb - d, t.cb, kChromaTransitionShift, kChromaRingShift);
+    }
+  }
+}
+
+// One channel of ClassifyPixelInside: its plane, its map, the pixel's own value and
+// the two margins below which a difference marks.
+struct CMarkChannel {
+  const int32_t* plane;
+  uint8_t* map;
+  int32_t centre;
+  int32_t threshold;
+  int32_t transition;
+  int32_t ring;
+  bool stops;  // the pixel stops comparing once it is marked
+
+  CMarkChannel(const int32_t* plane, uint8_t* map, std::ptrdiff_t p, int32_t threshold,
+               int transitionShift, int ringShift, bool stops)
+      : plane(plane),
+        map(map),
+        centre(plane[p]),
+        threshold(threshold),
+        transition(threshold >> transitionShift),
+        ring(threshold >> ringShift),
+        stops(stops) {}
+
+  void Compare(std::ptrdiff_t p, std::ptrdiff_t q) const {
+    if (stops && map[p] != kClassFlat) return;
+    const int32_t margin = threshold - std::abs(plane[q] - centre);
+    if (margin < transition) {
+      map[p] = kClassTransition;
+      map[q] = kClassTransition;
+    } else if (margin < ring) {
+      if (map[p] == kClassFlat) map[p] = kClassOuterRing;
+      if (map[q] == kClassFlat) map[q] = kClassOuterRing;
+    }
+  }
+};
+
+// ClassifyPixel for a pixel at least kStencilReach from every border: every neighbour
+// counts, and the planes, maps and margins are held in locals for the whole stencil.
+void ClassifyPixelInside(CLevelContext& level, const CLevelStencil& stencil, int32_t x, int32_t y,
+                         const CPixelThresholds& t) {
+  const int32_t L = level.level;
+  const std::ptrdiff_t p = PixelIndex(level, x, y);
+  const CMarkChannel luma(level.workingY, level.classY, p, t.y, kLumaTransitionShift, kLumaRingShift,
+                          L == 0);
+  if (level.gray) {
+    for (int k = stencil.first; k < kStencilSize; ++k) luma.Compare(p, p + stencil.step[k]);
+    return;
+  }
+  const bool chromaStops = L < kChromaFreeLevel;
+  const CMarkChannel cr(level.workingCr, level.classCr, p, t.cr, kChromaTransitionShift,
+                        kChromaRingShift, chromaStops);
+  const CMarkChannel cb(level.workingCb, level.classCb, p, t.cb, kChromaTransitionShift,
+                        kChromaRingShift, chromaStops);
+  for (int k = stencil.first; k < kStencilSize; ++k) {
+    const std::ptrdiff_t q = p + stencil.step[k];
+    luma.Compare(p, q);
+    cr.Compare(p, q);
+    cb.Compare(p, q);
+  }
+}
+
+// One channel's marks of one pixel, as found by StencilMarksSse2, applied as the plain
+// comparisons apply them, offset by offset: a channel that stops once its pixel is
+// marked takes only its first mark, and none when the pixel was marked before.
+void ApplyMarks(uint8_t* map, std::ptrdiff_t p, const CLevelStencil& stencil, uint32_t transition,
+                uint32_t ring, bool stops) {
+  uint32_t marks = transition | ring;
+  if (marks == 0 || (stops && map[p] != kClassFlat)) return;
+  for (; marks != 0; marks &= marks - 1) {
+    const int k = std::countr_zero(marks);
+    const std::ptrdiff_t q = p + stencil.step[k];
+    if ((transition >> k) & 1) {
+      map[p] = kClassTransition;
+      map[q] = kClassTransition;
+    } else {
+      if (map[p] == kClassFlat) map[p] = kClassOuterRing;
+      if (map[q] == kClassFlat) map[q] = kClassOuterRing;
+    }
+    if (stops) return;
+  }
+}
+
+// Four pixels p + i stride (i = 0 .. 3) at least kStencilReach from every border: the
+// comparisons of all four are taken first, four at a time (they read only the working
+// planes, which the pass does not change), then the marks are applied pixel by pixel
+// in the plain order, so each pixel sees the marks of those before it.
+bool ClassifyFourInside(CLevelContext& level, const CLevelStencil& stencil, std::ptrdiff_t p,
+                        int stride, const CPixelThresholds (&t)[4]) {
+  const int32_t L = level.level;
+  int32_t ty[4], tcr[4], tcb[4];
+  for (int i = 0; i < 4; ++i) ty[i] = t[i].y, tcr[i] = t[i].cr, tcb[i] = t[i].cb;
+  uint32_t transition[3][4], ring[3][4];
+  if (!StencilMarksSse2(level.workingY, p, stride, stencil.step, stencil.first, kStencilSize, ty,
+                        kLumaTransitionShift, kLumaRingShift, transition[0], ring[0])) {
+    return false;
+  }
+  if (!level.gray) {
+    StencilMarksSse2(level.workingCr, p, stride, stencil.step, stencil.first, kStencilSize, tcr,
+                     kChromaTransitionShift, kChromaRingShift, transition[1], ring[1]);
+    StencilMarksSse2(level.workingCb, p, stride, stencil.step, stencil.first, kStencilSize, tcb,
+                     kChromaTransitionShift, kChromaRingShift, transition[2], ring[2]);
+  }
+  for (int i = 0; i < 4; ++i) {
+    const std::ptrdiff_t pi = p + static_cast<std::ptrdiff_t>(i) * stride;
+    ApplyMarks(level.classY, pi, stencil, transition[0][i], ring[0][i], L == 0);
+    if (level.gray) continue;
+    ApplyMarks(level.classCr, pi, stencil, transition[1][i], ring[1][i], L < kChromaFreeLevel);
+    ApplyMarks(level.classCb, pi, stencil, transition[2][i], ring[2][i], L < kChromaFreeLevel);
+  }
+  return true;
+}
+
+// The thresholds of pixel (x, y), reusing those of the last pixel asked for when both
+// lie over the same coarser pixel, on which alone they depend.
+template <class TTraits>
+class CThresholdCache {
+ public:
+  CThresholdCache(const CLevelContext& level, int32_t y) : mLevel(level), mY(y) {}
+
+  CPixelThresholds At(int32_t x) {
+    if (!mLevel.coarser || (x >> 1) != mCoarseX) {
+      mThresholds = PixelThresholds<TTraits>(mLevel, x, mY);
+      mCoarseX = mLevel.coarser ? x >> 1 : -1;
+    }
+    return mThresholds;
+  }
+
+ private:
+  const CLevelContext& mLevel;
+  int32_t mY;
+  int32_t mCoarseX = -1;
+  CPixelThresholds mThresholds{};
+};
+
+// A coarser level's row y: the pixels away from the border four at a time, the rest
+// one by one, and the two pixels over one coarser pixel share its thresholds.
+template <class TTraits>
+void ClassifyRowFast(CLevelContext& level, const CLevelStencil& stencil, int32_t y) {
+  const bool rowInside = y >= kStencilReach && y < level.height - kStencilReach;
+  CThresholdCache<TTraits> thresholds(level, y);
+  int32_t x = 0;
+  if (rowInside) {
+    for (; x < kStencilReach; ++x) ClassifyPixel(level, stencil, x, y, thresholds.At(x));
+    for (; x + 3 < level.width - kStencilReach; x += 4) {
+      const CPixelThresholds t[4] = {thresholds.At(x), thresholds.At(x + 1), thresholds.At(x + 2),
+                                     thresholds.At(x + 3)};
+      if (ClassifyFourInside(level, stencil, PixelIndex(level, x, y), 1, t)) continue;
+      for (int i = 0; i < 4; ++i) ClassifyPixelInside(level, stencil, x + i, y, t[i]);
+    }
+  }
+  for (; x < level.width; ++x) {
+    if (rowInside && x < level.width - kStencilReach) {
+      ClassifyPixelInside(level, stencil, x, y, thresholds.At(x));
+    } else {
+      ClassifyPixel(level, stencil, x, y, thresholds.At(x));
+    }
+  }
+}
+
+// Level 0's row y from x on, every second pixel, below end.
+template <class TTraits>
+void ClassifyQuincunxRowFast(CLevelContext& level, const CLevelStencil& stencil, int32_t y, int32_t x,
+                             int32_t end) {
+  const bool rowInside = y >= kStencilReach && y < level.height - kStencilReach;
+  const int32_t insideEnd = std::min(end, level.width - kStencilReach);
+  for (; x < end; x += 2) {
+    const bool inside = rowInside && x >= kStencilReach && x < insideEnd;
+    if (inside && x + 6 < insideEnd) {
+      const CPixelThresholds t[4] = {PixelThresholds<TTraits>(level, x, y), PixelThresholds<TTraits>(level, x + 2, y),
+                                     PixelThresholds<TTraits>(level, x + 4, y),
+                                     PixelThresholds<TTraits>(level, x + 6, y)};
+      if (ClassifyFourInside(level, stencil, PixelIndex(level, x, y), 2, t)) {
+        x += 6;
+        continue;
+      }
+      for (int i = 0; i < 4; ++i) ClassifyPixelInside(level, stencil, x + 2 * i, y, t[i]);
+      x += 6;
+      continue;
+    }
+    const CPixelThresholds t = PixelThresholds<TTraits>(level, x, y);
+    if (inside) {
+      ClassifyPixelInside(level, stencil, x, y, t);
+    } else {
+      ClassifyPixel(level, stencil, x, y, t);
     }
   }
 }
@@ -283,17 +471,28 @@ CPixelThresholds PixelThresholds(const CLevelContext& level, int32_t x, int32_t 
 template <class TTraits>
 void MarkLevelPixels(CLevelContext& level) {
   const CLevelStencil stencil = StencilOf(level);
+  const bool fast = FastKernels();
   if (level.level != 0) {
     for (int32_t y = 0; y < level.height; ++y) {
-      for (int32_t x = 0; x < level.width; ++x) ClassifyPixel<TTraits>(level, stencil, x, y);
+      if (fast) {
+        ClassifyRowFast<TTraits>(level, stencil, y);
+        continue;
+      }
+      for (int32_t x = 0; x < level.width; ++x) {
+        ClassifyPixel(level, stencil, x, y, PixelThresholds<TTraits>(level, x, y));
+      }
     }
     return;
   }
   const CRect32& window = level.window;
   int32_t phase = 0;
   for (int32_t y = window.top; y < window.bottom; y += 2, phase ^= 1) {
+    if (fast) {
+      ClassifyQuincunxRowFast<TTraits>(level, stencil, y, window.left + phase, window.right);
+      continue;
+    }
     for (int32_t x = window.left + phase; x < window.right; x += 2) {
-      ClassifyPixel<TTraits>(level, stencil, x, y);
+      ClassifyPixel(level, stencil, x, y, PixelThresholds<TTraits>(level, x, y));
     }
   }
 }

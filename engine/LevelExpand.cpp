@@ -14,33 +14,18 @@
 
 #include "engine/DepthTraits.h"
 #include "engine/KernelParams.h"
+#include "engine/KernelPath.h"
 #include "engine/LevelClassify.h"
 #include "engine/LevelContext.h"
+#include "engine/LevelMerge.h"
 #include "engine/ToneSegment.h"
 #include "engine/ToneTable.h"
 
 namespace {
 
 constexpr uint8_t kOpaque = 255;
-// Up to level 2 the colour detail protection damps half the chrominance correction
-// of a strong luminance edge, from level 3 on all of it.
-constexpr int32_t kFirstFullColourDamping = 3;
 // From level 2 on the coarse chrominance correction is clamped to the noise threshold.
 constexpr int32_t kFirstClampedLevel = 2;
-
-// What a merge reads for every pixel, taken out of the contexts once: the finer
-// level's reductions and the coarser level's strengths and chrominance limits, by
-// segment.
-struct CMergeConstants {
-  int lc = 0;            // the coarser level
-  bool inner = false;    // the coarser level is not the coarsest
-  bool protect = false;  // luminance detail protection is on
-  int32_t colourProtection = 0;
-  bool clampChroma = false;
-  int32_t rY[kSegmentCount], rCr[kSegmentCount], rCb[kSegmentCount];
-  int32_t strength[kSegmentCount];
-  int32_t limitCr[kSegmentCount], limitCb[kSegmentCount];
-};
 
 CMergeConstants MergeConstants(const CLevelContext& coarse) {
   CMergeConstants k;
@@ -206,6 +191,15 @@ void ExpandPixel(const CMergeConstants& k, const CLevelContext& coarse, CLevelCo
 }
 
 template <class TTraits, bool kGray>
+void ExpandPixelAt(const CMergeConstants& k, const CLevelContext& coarse, CLevelContext& fine,
+                   std::size_t row, std::size_t nextRow, std::size_t fineRow, int32_t x, int32_t w) {
+  const int32_t cx = std::min(x / 2, w - 1);
+  const std::size_t next = (x & 1) != 0 && cx + 1 < w ? 1 : 0;
+  const CUpsampler at{row + cx, row + cx + next, nextRow + cx, nextRow + cx + next};
+  ExpandPixel<TTraits, kGray>(k, coarse, fine, at, fineRow + x);
+}
+
+template <class TTraits, bool kGray>
 void ExpandWindow(const CLevelContext& coarse, CLevelContext& fine) {
   const CMergeConstants k = MergeConstants(coarse);
   const CRect32 window = fine.window;
@@ -219,7 +213,16 @@ void ExpandWindow(const CLevelContext& coarse, CLevelContext& fine) {
     const std::size_t row = static_cast<std::size_t>(cy) * w;
     const std::size_t nextRow = twoRows ? row + w : row;
     const std::size_t fineRow = static_cast<std::size_t>(y) * fine.width;
-    for (int32_t x = window.left; x < window.right; ++x) {
+    int32_t x = window.left;
+    // An opaque colour tile merges most of a row four pixels at a time; the plain
+    // loop takes the pixels before and after.
+    const bool fast = FastKernels() && !kGray && !fineAlpha;
+    if (fast && (x & 1) != 0) {
+      ExpandPixelAt<TTraits, kGray>(k, coarse, fine, row, nextRow, fineRow, x, w);
+      ++x;
+    }
+    if (fast) x = ExpandRowSse2<TTraits>(k, coarse, fine, row, nextRow, fineRow, x, window.right);
+    for (; x < window.right; ++x) {
       const int32_t cx = std::min(x / 2, w - 1);
       const std::size_t next = (x & 1) != 0 && cx + 1 < w ? 1 : 0;
       const CUpsampler at{row + cx, row + cx + next, nextRow + cx, nextRow + cx + next};

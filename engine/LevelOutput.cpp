@@ -17,14 +17,18 @@
 #include "engine/LevelOutput.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <vector>
 
 #include "engine/ColourSpace.h"
 #include "engine/DepthTraits.h"
 #include "engine/KernelParams.h"
+#include "engine/KernelPath.h"
 #include "engine/KernelSettings.h"
 #include "engine/LevelContext.h"
+#include "engine/LevelOutputSse2.h"
 #include "engine/ToneSegment.h"
 #include "engine/ToneTable.h"
 
@@ -152,7 +156,14 @@ int32_t ColourRangeProtection(const int32_t (&protections)[kColourRangeCount], i
   if (cb > 0) AddRange<TTraits>(sum, protections[kRangeBlues], std::max(0, cb - acr), w);
   if (cr > 0 && cb > 0) AddRange<TTraits>(sum, protections[kRangeMagentas], (cb + cr) >> 1, w);
   AddNeutrals<TTraits>(sum, protections[kRangeNeutrals], cr, cb);
-  return sum.distance != 0 ? static_cast<int32_t>(sum.weighted / sum.distance) : 0;
+  if (sum.distance == 0) return 0;
+  // Both are sums of non-negative terms and nearly always fit 32 bits, where the
+  // division is the same and far cheaper (a library call for 64 bits in the 32-bit
+  // build).
+  if (sum.weighted >= 0 && sum.weighted <= INT32_MAX && sum.distance > 0 && sum.distance <= INT32_MAX) {
+    return static_cast<int32_t>(sum.weighted) / static_cast<int32_t>(sum.distance);
+  }
+  return static_cast<int32_t>(sum.weighted / sum.distance);
 }
 
 template <class TTraits>
@@ -164,8 +175,18 @@ void WriteLevelOutput(CLevelContext& level, const CSampleOffsets& offsets) {
                   std::end(level.params->colourRangeProtections), [](int32_t p) { return p != 0; });
   const uint8_t* mask = level.selectionMask;
   const uint8_t* transparency = level.transparency;
+  // Opaque, unmasked colour tiles with planar samples write most of each row four
+  // pixels at a time; the plain loop takes what is left.
+  const bool fast = FastKernels() && !mask && !transparency && !level.gray && offsets.step == 1 &&
+                    level.coarser;
+  auto* samples = static_cast<typename TTraits::TSample*>(level.colourBuffer);
+  const COutputPlanes<TTraits> planes{samples + offsets.red, samples + offsets.green,
+                                      samples + offsets.blue};
+  std::vector<int32_t> factors(fast ? static_cast<std::size_t>(level.coarser->width) : 0);
   for (int32_t y = 0; y < level.height; ++y) {
-    for (int32_t x = 0; x < level.width; ++x) {
+    if (fast && (y & 1) == 0) CoarseBlendFactors<TTraits>(level, y / 2, anyProtection, factors.data());
+    const int32_t first = fast ? WriteRowSse2<TTraits>(level, y, 0, factors.data(), planes) : 0;
+    for (int32_t x = first; x < level.width; ++x) {
       const std::size_t p = static_cast<std::size_t>(y) * level.width + x;
       const CYcc source{level.sourceY[p], level.sourceCr[p], level.sourceCb[p]};
       int32_t m = kFullSelection;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/EdgeDirections.h"
 #include "engine/LevelContext.h"
 
 // What the luminance steps visit: level 0's processing window, a coarser level whole.
@@ -30,4 +31,17 @@ inline bool NeighbourIndex(const CLevelContext& level, int32_t x, std::ptrdiff_t
   if (qx < 0 || qx >= level.width) return false;
   q = p + static_cast<std::ptrdiff_t>(dy) * level.width + dx;
   return q >= 0 && q < static_cast<std::ptrdiff_t>(level.width) * level.height;
+}
+
+// The element steps of the luminance samples k = -kReach .. kReach along every
+// direction in this level: element [d][kReach + k] is LumaSampleOffset(d, k).
+template <int32_t kReach>
+void FillLumaSampleSteps(const CLevelContext& level,
+                         std::ptrdiff_t (&steps)[kDirectionCount][2 * kReach + 1]) {
+  for (int d = 0; d < kDirectionCount; ++d) {
+    for (int32_t k = -kReach; k <= kReach; ++k) {
+      const CDirection o = LumaSampleOffset(d, k);
+      steps[d][kReach + k] = static_cast<std::ptrdiff_t>(o.dy) * level.width + o.dx;
+    }
+  }
 }

@@ -13,16 +13,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 #include "engine/DepthTraits.h"
 #include "engine/EdgeDirections.h"
 #include "engine/FixedPoint.h"
 #include "engine/KernelParams.h"
+#include "engine/KernelPath.h"
 #include "engine/LevelClassify.h"
 #include "engine/LevelContext.h"
 #include "engine/LevelDirections.h"
 #include "engine/LevelPixels.h"
+#include "engine/Sse2Kernels.h"
 #include "engine/ToneSegment.h"
 #include "engine/ToneTable.h"
 
@@ -99,6 +102,9 @@ struct CLumaRun {
   int32_t weight;
 };
 
+// Sums below this stay below 2^31 after the rounding rule's factor 4.
+constexpr int64_t kSum32Limit = int64_t{1} << 29;
+
 // The range-weighted samples of one pixel, in the order +1, -1, +2, -2, ... and
 // within each step direction by direction; the first sample that differs by more
 // than the noise allows ends the run.
@@ -125,8 +131,76 @@ void CollectLumaSamples(const CLevelContext& level, int32_t x, std::ptrdiff_t p,
   }
 }
 
+// The luminance samples of a pixel whose every sample lies inside the level (at most
+// kFlatSteps away on both axes): the element steps of every direction's samples,
+// taken once per level, replace the border tests, which would all pass. Element
+// [d][kFlatSteps + k] is the k-th sample along direction d.
+struct CLumaStencil {
+  bool fast = false;
+  std::ptrdiff_t step[kDirectionCount][2 * kFlatSteps + 1] = {};
+  // Along one direction, the samples in the order they are taken: +1, -1, +2, -2, ...
+  std::ptrdiff_t run[kDirectionCount][2 * kFlatSteps] = {};
+};
+
+CLumaStencil LumaStencilOf(const CLevelContext& level) {
+  CLumaStencil stencil;
+  stencil.fast = FastKernels();
+  FillLumaSampleSteps<kFlatSteps>(level, stencil.step);
+  for (int d = 0; d < kDirectionCount; ++d) {
+    for (int32_t k = 1; k <= kFlatSteps; ++k) {
+      stencil.run[d][2 * k - 2] = stencil.step[d][kFlatSteps + k];
+      stencil.run[d][2 * k - 1] = stencil.step[d][kFlatSteps - k];
+    }
+  }
+  return stencil;
+}
+
+bool LumaSamplesInside(const CLevelContext& level, int32_t x, int32_t y) {
+  return x >= kFlatSteps && x < level.width - kFlatSteps && y >= kFlatSteps &&
+         y < level.height - kFlatSteps;
+}
+
+// CollectLumaSamples for a pixel whose samples all lie inside the level, in the same
+// order and with the same arithmetic.
+template <bool kTransparent>
+void CollectLumaSamplesInside(const CLevelContext& level, const CLumaStencil& stencil,
+                              std::ptrdiff_t p, int32_t t, int32_t floor, int32_t steps,
+                              const int* directions, int count, CLumaRun& run) {
+  const int32_t* source = level.sourceY;
+  const int32_t centre = source[p];
+  int64_t sum = run.sum;
+  int32_t total = run.weight;
+  for (int32_t k = 1; k <= steps; ++k) {
+    for (int32_t side = 1; side >= -1; side -= 2) {
+      for (int i = 0; i < count; ++i) {
+        const std::ptrdiff_t q = p + stencil.step[directions[i]][kFlatSteps + side * k];
+        int32_t alpha = kOpaque;
+        if constexpr (kTransparent) {
+          alpha = level.transparency[q];
+          if (alpha == 0) continue;
+        }
+        const int32_t value = source[q];
+        int32_t weight = t - (std::abs(value - centre) >> kRangeShift);
+        if (weight < floor) {
+          run.sum = sum;
+          run.weight = total;
+          return;
+        }
+        if constexpr (kTransparent) {
+          if (alpha < kOpaque) weight = (weight * alpha) / kOpaque;
+        }
+        sum += int64_t{weight} * value;
+        total += weight;
+      }
+    }
+  }
+  run.sum = sum;
+  run.weight = total;
+}
+
 template <class TTraits>
-void SmoothLumaPixel(CLevelContext& level, ESmoothingPass pass, int32_t x, int32_t y) {
+void SmoothLumaPixel(CLevelContext& level, const CLumaStencil& stencil, ESmoothingPass pass,
+                     int32_t x, int32_t y) {
   const std::ptrdiff_t p = PixelIndex(level, x, y);
   const int32_t alpha = level.transparency ? level.transparency[p] : kOpaque;
   if (alpha == 0) return;
@@ -143,11 +217,25 @@ void SmoothLumaPixel(CLevelContext& level, ESmoothingPass pass, int32_t x, int32
   const int32_t t = table.Threshold(kChannelY, level.level, segment) >> kRangeShift;
   const int32_t floor = t >> (level.level == 0 ? kLumaFloorShiftLevel0 : kLumaFloorShift);
   CLumaRun run{int64_t{t} * ys, t};
-  CollectLumaSamples(level, x, p, t, floor, LumaSteps(level, pass, edgeClass), directions, count,
-                     run);
+  const int32_t steps = LumaSteps(level, pass, edgeClass);
+  if (!stencil.fast || !LumaSamplesInside(level, x, y)) {
+    CollectLumaSamples(level, x, p, t, floor, steps, directions, count, run);
+  } else if (level.transparency) {
+    CollectLumaSamplesInside<true>(level, stencil, p, t, floor, steps, directions, count, run);
+  } else if (count != 1 || !LumaRunSse2(level.sourceY, p, stencil.run[directions[0]], 2 * steps, t,
+                                         floor, run.sum, run.weight)) {
+    CollectLumaSamplesInside<false>(level, stencil, p, t, floor, steps, directions, count, run);
+  }
 
   // Without any weight (a threshold below one step) there is nothing to average with.
-  int32_t result = run.weight > 0 ? RoundedAverage64(run.sum, run.weight) : ys;
+  int32_t result = ys;
+  if (run.weight > 0) {
+    // A sum whose four times fits 32 bits divides the same in 32 bits, and a 64-bit
+    // division costs several times as much (a library call in the 32-bit build).
+    result = stencil.fast && run.sum >= 0 && run.sum < kSum32Limit
+                 ? RoundedAverage(static_cast<int32_t>(run.sum), run.weight)
+                 : RoundedAverage64(run.sum, run.weight);
+  }
   if (level.coarsest) {
     result = Reduced(ys, result, table.Reduction(kChannelY, level.level, segment));
   }
@@ -202,6 +290,54 @@ bool CollectChromaSamples(const CLevelContext& level, int32_t x, int32_t y, int3
   return true;
 }
 
+// The element steps of the chrominance samples, taken once per level, for pixels whose
+// samples all lie inside the level (where the clamping changes nothing). Element
+// [d][k - 1][side] is the k-th sample along direction d on side -1 (0) or 1 (1).
+constexpr int32_t kChromaReach = kChromaStepsLevel0;
+static_assert(kChromaSteps <= kChromaReach);
+
+struct CChromaStencil {
+  bool fast = false;
+  std::ptrdiff_t step[kDirectionCount][kChromaReach][2] = {};
+};
+
+CChromaStencil ChromaStencilOf(const CLevelContext& level) {
+  CChromaStencil stencil;
+  stencil.fast = FastKernels();
+  for (int d = 0; d < kDirectionCount; ++d) {
+    for (int32_t k = 1; k <= kChromaReach; ++k) {
+      for (int32_t side : {-1, 1}) {
+        const CDirection o = ChromaSampleOffset(d, k, side);
+        stencil.step[d][k - 1][side > 0 ? 1 : 0] = static_cast<std::ptrdiff_t>(o.dy) * level.width + o.dx;
+      }
+    }
+  }
+  return stencil;
+}
+
+bool ChromaSamplesInside(const CLevelContext& level, int32_t x, int32_t y) {
+  return x >= kChromaReach && x < level.width - kChromaReach && y >= kChromaReach &&
+         y < level.height - kChromaReach;
+}
+
+// CollectChromaSamples for a pixel whose samples all lie inside the level.
+bool CollectChromaSamplesInside(const CLevelContext& level, const CChromaStencil& stencil,
+                                std::ptrdiff_t p, int32_t steps, const int* directions, int count,
+                                CChromaChannel& cr, CChromaChannel& cb) {
+  for (int32_t k = 1; k <= steps; ++k) {
+    for (int side = 0; side < 2; ++side) {
+      for (int i = 0; i < count; ++i) {
+        if (!cr.open && !cb.open) return true;
+        const std::ptrdiff_t q = p + stencil.step[directions[i]][k - 1][side];
+        if (level.transparency && level.transparency[q] < kOpaque) return false;
+        cr.Take(q);
+        cb.Take(q);
+      }
+    }
+  }
+  return true;
+}
+
 void StoreChroma(const CLevelContext& level, const CChromaChannel& channel, int32_t* working,
                  std::ptrdiff_t p, int channelIndex, int32_t segment) {
   if (channel.count <= 1) return;
@@ -213,15 +349,19 @@ void StoreChroma(const CLevelContext& level, const CChromaChannel& channel, int3
   working[p] = result;
 }
 
+// Chrominance follows a luminance edge only above level 0 and in the long edge mode.
+bool ChromaFollowsLuma(const CLevelContext& level) {
+  return level.level > 0 && level.edgeMode == kEdgeModeLong;
+}
+
 template <class TTraits>
-void SmoothChromaPixel(CLevelContext& level, ESmoothingPass pass, int32_t x, int32_t y) {
+void SmoothChromaPixel(CLevelContext& level, const CChromaStencil& stencil, ESmoothingPass pass,
+                       int32_t x, int32_t y) {
   const std::ptrdiff_t p = PixelIndex(level, x, y);
   if (level.transparency && level.transparency[p] < kOpaque) return;
   const uint8_t classCr = level.classCr[p];
   const uint8_t classCb = level.classCb[p];
-  // Chrominance follows a luminance edge only above level 0 and in the long edge mode.
-  const bool followsLuma = level.level > 0 && level.edgeMode == kEdgeModeLong;
-  const uint8_t classY = followsLuma ? level.classY[p] : uint8_t{kClassFlat};
+  const uint8_t classY = ChromaFollowsLuma(level) ? level.classY[p] : uint8_t{kClassFlat};
   if (pass == kPassEdges && classCr == kClassFlat && classCb == kClassFlat &&
       classY == kClassFlat) {
     return;
@@ -251,9 +391,32 @@ void SmoothChromaPixel(CLevelContext& level, ESmoothingPass pass, int32_t x, int
   };
   CChromaChannel cr = channel(level.sourceCr, kChannelCr, classCr);
   CChromaChannel cb = channel(level.sourceCb, kChannelCb, classCb);
-  if (!CollectChromaSamples(level, x, y, steps, directions, count, cr, cb)) return;
+  const bool complete =
+      stencil.fast && ChromaSamplesInside(level, x, y)
+          ? CollectChromaSamplesInside(level, stencil, p, steps, directions, count, cr, cb)
+          : CollectChromaSamples(level, x, y, steps, directions, count, cr, cb);
+  if (!complete) return;
   StoreChroma(level, cr, level.workingCr, p, kChannelCr, segment);
   StoreChroma(level, cb, level.workingCb, p, kChannelCb, segment);
+}
+
+// The first column from x on (below end) where one of the rows a, b, c (b and c may
+// repeat a) holds a mark, or end. The edge passes leave the pixels without a mark as
+// they are, so the fast forms skip flat stretches eight pixels at a time.
+int32_t NextMarked(const uint8_t* a, const uint8_t* b, const uint8_t* c, int32_t x, int32_t end) {
+  for (;;) {
+    while (x < end && (a[x] | b[x] | c[x]) == kClassFlat && (x & 7) != 0) ++x;
+    while (x + 8 <= end) {
+      uint64_t wa, wb, wc;
+      std::memcpy(&wa, a + x, sizeof(wa));
+      std::memcpy(&wb, b + x, sizeof(wb));
+      std::memcpy(&wc, c + x, sizeof(wc));
+      if ((wa | wb | wc) != 0) break;
+      x += 8;
+    }
+    if (x >= end || (a[x] | b[x] | c[x]) != kClassFlat) return std::min(x, end);
+    ++x;
+  }
 }
 
 }  // namespace
@@ -266,16 +429,32 @@ void SmoothLumaLevel(CLevelContext& level, ESmoothingPass pass) {
     if (level.level > 0 && level.edgeMode == kEdgeModeLong) VoteMajorityDirections(level);
   }
   const CRect32 rect = VisitedRect(level);
+  const CLumaStencil stencil = LumaStencilOf(level);
+  const bool skipFlat = stencil.fast && pass == kPassEdges;
   for (int32_t y = rect.top; y < rect.bottom; ++y) {
-    for (int32_t x = rect.left; x < rect.right; ++x) SmoothLumaPixel<TTraits>(level, pass, x, y);
+    const uint8_t* classes = level.classY + PixelIndex(level, 0, y);
+    for (int32_t x = rect.left; x < rect.right; ++x) {
+      if (skipFlat && (x = NextMarked(classes, classes, classes, x, rect.right)) >= rect.right) break;
+      SmoothLumaPixel<TTraits>(level, stencil, pass, x, y);
+    }
   }
 }
 
 template <class TTraits>
 void SmoothChromaLevel(CLevelContext& level, ESmoothingPass pass) {
   if (level.gray) return;
+  const CChromaStencil stencil = ChromaStencilOf(level);
+  const bool skipFlat = stencil.fast && pass == kPassEdges;
+  const bool followsLuma = ChromaFollowsLuma(level);
   for (int32_t y = 0; y < level.height; ++y) {
-    for (int32_t x = 0; x < level.width; ++x) SmoothChromaPixel<TTraits>(level, pass, x, y);
+    const std::ptrdiff_t row = PixelIndex(level, 0, y);
+    const uint8_t* cr = level.classCr + row;
+    const uint8_t* cb = level.classCb + row;
+    const uint8_t* luma = followsLuma ? level.classY + row : cr;
+    for (int32_t x = 0; x < level.width; ++x) {
+      if (skipFlat && (x = NextMarked(cr, cb, luma, x, level.width)) >= level.width) break;
+      SmoothChromaPixel<TTraits>(level, stencil, pass, x, y);
+    }
   }
 }
 

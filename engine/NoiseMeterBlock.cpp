@@ -11,8 +11,13 @@
 #include <cstdlib>
 #include <functional>
 
+#include "engine/KernelPath.h"
 #include "engine/LevelContext.h"
 #include "engine/ProfilerBuffers.h"
+
+#if defined(__SSE2__)
+#include "engine/Sse2Ops.h"
+#endif
 
 namespace {
 
@@ -123,8 +128,49 @@ void SummariseInside(const int32_t* plane, std::ptrdiff_t p, const std::ptrdiff_
   if (brightness) sample.brightness = neighbours / kDirectionCount;
 }
 
+#if defined(__SSE2__)
+using sse2::Absolute;
+using sse2::HorizontalSum;
+using sse2::Max;
+
+// SummariseInside with the eight neighbours in two vectors: the same sums (all of
+// them exact in 32 bits) and the same truncating divisions.
+void SummariseInsideSse2(const int32_t* plane, std::ptrdiff_t p,
+                         const std::ptrdiff_t (&offsets)[kDirectionCount], int channel, CSample& sample,
+                         bool brightness) {
+  const int32_t* at = plane + p;
+  const __m128i low = _mm_set_epi32(at[offsets[3]], at[offsets[2]], at[offsets[1]], at[offsets[0]]);
+  const __m128i high = _mm_set_epi32(at[offsets[7]], at[offsets[6]], at[offsets[5]], at[offsets[4]]);
+  const __m128i centre = _mm_set1_epi32(at[0]);
+  const __m128i dLow = Absolute(_mm_sub_epi32(centre, low));
+  const __m128i dHigh = Absolute(_mm_sub_epi32(centre, high));
+  const int32_t mean = HorizontalSum(_mm_add_epi32(dLow, dHigh)) / kDirectionCount;
+  __m128i peak = Max(dLow, dHigh);
+  peak = Max(peak, _mm_shuffle_epi32(peak, _MM_SHUFFLE(1, 0, 3, 2)));
+  peak = Max(peak, _mm_shuffle_epi32(peak, _MM_SHUFFLE(2, 3, 0, 1)));
+  const __m128i m = _mm_set1_epi32(mean);
+  const int32_t deviation =
+      HorizontalSum(_mm_add_epi32(Absolute(_mm_sub_epi32(dLow, m)), Absolute(_mm_sub_epi32(dHigh, m))));
+  sample.spread[channel] = deviation / kDirectionCount;
+  sample.peak[channel] = _mm_cvtsi128_si32(peak);
+  if (brightness) sample.brightness = HorizontalSum(_mm_add_epi32(low, high)) / kDirectionCount;
+}
+#endif
+
 bool MeasureInside(const CLevelContext& level, std::ptrdiff_t p, const CNeighbourOffsets& offsets,
-                   bool chroma, CSample& sample) {
+                   bool chroma, bool fast, CSample& sample) {
+#if defined(__SSE2__)
+  if (fast) {
+    SummariseInsideSse2(level.sourceY, p, offsets.luma, kChannelY, sample, true);
+    if (chroma) {
+      SummariseInsideSse2(level.sourceCr, p, offsets.chroma, kChannelCr, sample, false);
+      SummariseInsideSse2(level.sourceCb, p, offsets.chroma, kChannelCb, sample, false);
+    }
+    return true;
+  }
+#else
+  (void)fast;
+#endif
   SummariseInside(level.sourceY, p, offsets.luma, kChannelY, sample, true);
   if (chroma) {
     SummariseInside(level.sourceCr, p, offsets.chroma, kChannelCr, sample, false);
@@ -195,7 +241,13 @@ bool BlockLuminance(const CLevelContext& level, const CBlockRect& block, int32_t
     const int32_t* row = level.sourceY + static_cast<std::ptrdiff_t>(y) * level.width;
     for (int32_t x = left; x <= right; ++x) sum += row[x];
   }
-  mean = static_cast<int32_t>(sum / (int64_t{bottom - top + 1} * (right - left + 1)));
+  const int64_t count = int64_t{bottom - top + 1} * (right - left + 1);
+  // A block's sum of (non-negative) luminance fits 32 bits unsigned, where the
+  // division is the same and cheaper (a library call for 64 bits in the 32-bit build);
+  // anything else divides as it stands.
+  mean = sum >= 0 && sum <= int64_t{UINT32_MAX}
+             ? static_cast<int32_t>(static_cast<uint32_t>(sum) / static_cast<uint32_t>(count))
+             : static_cast<int32_t>(sum / count);
   return true;
 }
 
@@ -208,6 +260,7 @@ bool MeasureBlockWith(const CLevelContext& level, const CBlockRect& block, int32
 
   const CNeighbourOffsets offsets = OffsetsFor(level.width, distance);
   const int32_t reach = std::max(distance, kFarthestNeighbour);
+  const bool fast = FastKernels();
   int32_t brightness[kMaxBlockSamples];
   int32_t spreads[kChannelCount][kMaxBlockSamples];
   int n = 0;
@@ -217,7 +270,7 @@ bool MeasureBlockWith(const CLevelContext& level, const CBlockRect& block, int32
       CSample sample;
       const bool measured =
           !kPlain && rowInside && x >= reach && x + reach < level.width
-              ? MeasureInside(level, static_cast<std::ptrdiff_t>(y) * level.width + x, offsets, chroma, sample)
+              ? MeasureInside(level, static_cast<std::ptrdiff_t>(y) * level.width + x, offsets, chroma, fast, sample)
               : MeasureNearEdge<kPlain>(level, x, y, distance, chroma, sample);
       if (!measured) continue;
       brightness[n] = sample.brightness;

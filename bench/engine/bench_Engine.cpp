@@ -4,15 +4,24 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "engine/FilterProcessor.h"
+#include "engine/KernelPath.h"
 #include "engine/LevelBuilding.h"
 #include "engine/ToneTable.h"
 #include "engine/WorkMemory.h"
 
 namespace {
+
+// GM_KERNEL_PATH=scalar times the plain kernels, the reference the fast forms replace.
+[[maybe_unused]] const bool kPathChosen = [] {
+  const char* path = std::getenv("GM_KERNEL_PATH");
+  if (path && path[0] == 's') SetKernelPath(EKernelPath::kScalar);
+  return true;
+}();
 
 constexpr int32_t kSide = 784;
 constexpr int32_t kMargin = 92;

@@ -1,16 +1,23 @@
 // Timings of the noise profiler on one core: one interior profile tile (600 pixels
 // plus a margin of 64 on each side: 728 x 728), the measurement alone on a tile whose
 // levels are built, and the whole start-up profile of a 24-megapixel 8-bit image
-// (6000 x 4000, 70 tiles, one after the other, then the merge). Copying each tile out
-// of the image, as the host pixel provider does, is part of the whole-image figure.
+// (6000 x 4000, 70 tiles, then the merge) on one worker and on the product's default
+// of two, each worker with its own entry and taking the next tile when it is done.
+// Copying each tile out of the image, as the host pixel provider does, is part of the
+// whole-image figure. GM_KERNEL_PATH=scalar times the plain kernels.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/FilterProcessor.h"
+#include "engine/KernelPath.h"
 #include "engine/NoiseMeter.h"
 #include "engine/NoiseProfiler.h"
 #include "engine/ProfilerBuffers.h"
@@ -18,6 +25,12 @@
 #include "engine/WorkMemory.h"
 
 namespace {
+
+[[maybe_unused]] const bool kPathChosen = [] {
+  const char* path = std::getenv("GM_KERNEL_PATH");
+  if (path && path[0] == 's') SetKernelPath(EKernelPath::kScalar);
+  return true;
+}();
 
 constexpr int32_t kImageWidth = 6000;
 constexpr int32_t kImageHeight = 4000;
@@ -169,17 +182,28 @@ void BM_ProfileImage24MP(benchmark::State& state) {
     width = std::max(width, t.outer.Width());
     height = std::max(height, t.outer.Height());
   }
-  CBenchEntry entry(width, height);
-  std::vector<uint8_t> samples;
+  const int workers = static_cast<int>(state.range(0));
+  std::vector<std::unique_ptr<CBenchEntry>> entries;
+  for (int i = 0; i < workers; ++i) entries.push_back(std::make_unique<CBenchEntry>(width, height));
   BenchImage();
   for (auto _ : state) {
     CNoiseProfile profile;
     CProfileStatistics run;
     run.Begin(&profile, tiles.size());
-    for (std::size_t i = 0; i < tiles.size(); ++i) {
-      CopyTile(tiles[i].outer, samples);
-      if (!entry.Measure(tiles[i], samples, *run.ForTile(i))) state.SkipWithError("tile refused");
-    }
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> refused{false};
+    const auto work = [&](CBenchEntry& entry) {
+      std::vector<uint8_t> samples;
+      for (std::size_t i = next++; i < tiles.size(); i = next++) {
+        CopyTile(tiles[i].outer, samples);
+        if (!entry.Measure(tiles[i], samples, *run.ForTile(i))) refused = true;
+      }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 1; i < workers; ++i) threads.emplace_back(work, std::ref(*entries[i]));
+    work(*entries[0]);
+    for (std::thread& t : threads) t.join();
+    if (refused) state.SkipWithError("tile refused");
     run.Finish();
     benchmark::DoNotOptimize(profile.levels[0].noise[5][0]);
   }
@@ -188,6 +212,6 @@ void BM_ProfileImage24MP(benchmark::State& state) {
 
 BENCHMARK(BM_ProfileTile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeasureLevels)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProfileImage24MP)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProfileImage24MP)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
