@@ -8,8 +8,10 @@
 #include <initializer_list>
 
 #include "engine/KernelParams.h"
+#include "engine/KernelPath.h"
 #include "engine/LevelClassify.h"
 #include "engine/LevelContext.h"
+#include "engine/Sse2Kernels.h"
 
 namespace {
 
@@ -78,6 +80,20 @@ int32_t CountMarksAround(const CClassMap& map, int32_t x, int32_t y) {
   return count;
 }
 
+// True when a pixel of the left or right side of the ring at Chebyshev distance r
+// from (x, y), without its corners, is marked.
+bool RingSidesMarked(const CClassMap& map, int32_t x, int32_t y, int32_t r) {
+  const int32_t top = std::max(0, y - r + 1);
+  const int32_t bottom = std::min(map.height - 1, y + r - 1);
+  for (int32_t xx : {x - r, x + r}) {
+    if (xx < 0 || xx >= map.width) continue;
+    for (int32_t yy = top; yy <= bottom; ++yy) {
+      if (map.At(xx, yy) != kClassFlat) return true;
+    }
+  }
+  return false;
+}
+
 // True when some pixel of the level at Chebyshev distance r from (x, y) is marked.
 bool RingHasMark(const CClassMap& map, int32_t x, int32_t y, int32_t r) {
   // Where the map is dense the ring's top left corner answers at once.
@@ -90,15 +106,52 @@ bool RingHasMark(const CClassMap& map, int32_t x, int32_t y, int32_t r) {
       if (map.At(xx, yy) != kClassFlat) return true;
     }
   }
-  const int32_t top = std::max(0, y - r + 1);
-  const int32_t bottom = std::min(map.height - 1, y + r - 1);
-  for (int32_t xx : {x - r, x + r}) {
-    if (xx < 0 || xx >= map.width) continue;
-    for (int32_t yy = top; yy <= bottom; ++yy) {
-      if (map.At(xx, yy) != kClassFlat) return true;
+  return RingSidesMarked(map, x, y, r);
+}
+
+// Whether one of the n pixels from p on is marked, eight at a time (the last eight
+// overlap the ones before when n is not a multiple of eight).
+bool SpanMarked(const uint8_t* p, int32_t n) {
+  constexpr int32_t kWord = 8;
+  if (n < kWord) {
+    for (int32_t i = 0; i < n; ++i) {
+      if (p[i] != kClassFlat) return true;
     }
+    return false;
   }
-  return false;
+  uint64_t any = 0;
+  for (int32_t i = 0; i + kWord <= n; i += kWord) {
+    uint64_t word;
+    std::memcpy(&word, p + i, sizeof(word));
+    any |= word;
+  }
+  uint64_t last;
+  std::memcpy(&last, p + n - kWord, sizeof(last));
+  return (any | last) != 0;
+}
+
+// RingHasMark with the ring's top and bottom rows read eight pixels at a time.
+bool RingHasMarkFast(const CClassMap& map, int32_t x, int32_t y, int32_t r) {
+  if (x >= r && y >= r && map.At(x - r, y - r) != kClassFlat) return true;
+  // Along an edge, where blobs are not small, the ring's middles answer soonest.
+  if (x >= r && map.At(x - r, y) != kClassFlat) return true;
+  if (x + r < map.width && map.At(x + r, y) != kClassFlat) return true;
+  if (y >= r && map.At(x, y - r) != kClassFlat) return true;
+  if (y + r < map.height && map.At(x, y + r) != kClassFlat) return true;
+  const int32_t left = std::max(0, x - r);
+  const int32_t right = std::min(map.width - 1, x + r);
+  for (int32_t yy : {y - r, y + r}) {
+    if (yy >= 0 && yy < map.height && SpanMarked(&map.At(left, yy), right - left + 1)) return true;
+  }
+  return RingSidesMarked(map, x, y, r);
+}
+
+// NextMarked sixteen pixels at a time where SSE2 is there.
+int32_t NextMarkedFast(const uint8_t* row, int32_t x, int32_t end) {
+  if (x < end && row[x] != kClassFlat) return x;
+  x = NextMarkedSse2(row, row, row, x, end);
+  while (x < end && row[x] == kClassFlat) ++x;
+  return x;
 }
 
 void ClearInside(const CClassMap& map, int32_t x, int32_t y, int32_t r) {
@@ -115,10 +168,11 @@ void ClearInside(const CClassMap& map, int32_t x, int32_t y, int32_t r) {
 // border, in row order, reading each pixel as the calls before it left it.
 template <class F>
 void ForEachTransition(const CClassMap& map, int32_t radius, F&& settle) {
+  const auto next = FastKernels() ? NextMarkedFast : NextMarked;
   const int32_t end = map.width - radius;
   for (int32_t y = radius; y < map.height - radius; ++y) {
     const uint8_t* row = &map.At(0, y);
-    for (int32_t x = NextMarked(row, radius, end); x < end; x = NextMarked(row, x + 1, end)) {
+    for (int32_t x = next(row, radius, end); x < end; x = next(row, x + 1, end)) {
       const uint8_t c = row[x];
       if (IsTransition(c)) settle(x, y, c);
     }
@@ -149,12 +203,14 @@ void CleanUpChromaClasses(const CClassMap& map, int32_t radius) {
 
 void RemoveSmallBlobs(const CClassMap& map, int32_t ringLimit) {
   if (ringLimit <= 2) return;
+  const bool fast = FastKernels();
+  const auto next = fast ? NextMarkedFast : NextMarked;
+  const auto ringHasMark = fast ? RingHasMarkFast : RingHasMark;
   for (int32_t y = 0; y < map.height; ++y) {
     const uint8_t* row = &map.At(0, y);
-    for (int32_t x = NextMarked(row, 0, map.width); x < map.width;
-         x = NextMarked(row, x + 1, map.width)) {
+    for (int32_t x = next(row, 0, map.width); x < map.width; x = next(row, x + 1, map.width)) {
       for (int32_t r = 2; r < ringLimit; ++r) {
-        if (!RingHasMark(map, x, y, r)) {
+        if (!ringHasMark(map, x, y, r)) {
           ClearInside(map, x, y, r);
           break;
         }
@@ -163,7 +219,46 @@ void RemoveSmallBlobs(const CClassMap& map, int32_t ringLimit) {
   }
 }
 
+namespace {
+
+// Whether a pixel of class 'from' at least one pixel from the border lies in the 3 x 3
+// square around (x, y).
+bool NextToClass(const CClassMap& map, int32_t x, int32_t y, uint8_t from) {
+  for (int32_t yy = std::max(1, y - 1); yy <= std::min(map.height - 2, y + 1); ++yy) {
+    for (int32_t xx = std::max(1, x - 1); xx <= std::min(map.width - 2, x + 1); ++xx) {
+      if (map.At(xx, yy) == from) return true;
+    }
+  }
+  return false;
+}
+
+// A flat pixel next to an interior pixel of class 'from' takes 'to'. The order does not
+// matter (the pass only turns flat pixels into a class it does not start from), so each
+// source row marks its three rows at once, and the columns the vectors leave are done
+// pixel by pixel afterwards.
+void GrowRingFast(const CClassMap& map, uint8_t from, uint8_t to) {
+  if (map.width < 3 || map.height < 3) return;
+  constexpr int32_t kFirstWhole = 2;  // the first column whose source columns are all interior
+  int32_t resume = kFirstWhole;
+  for (int32_t y = 1; y < map.height - 1; ++y) {
+    uint8_t* const rows[3] = {&map.At(0, y - 1), &map.At(0, y), &map.At(0, y + 1)};
+    resume = GrowFromRowSse2(rows[1], rows, kFirstWhole, map.width - 2, from, to);
+  }
+  for (int32_t y = 0; y < map.height; ++y) {
+    uint8_t* row = &map.At(0, y);
+    for (int32_t x = 0; x < map.width; x = x + 1 == kFirstWhole ? resume : x + 1) {
+      if (row[x] == kClassFlat && NextToClass(map, x, y, from)) row[x] = to;
+    }
+  }
+}
+
+}  // namespace
+
 void GrowRing(const CClassMap& map, uint8_t from, uint8_t to) {
+  if (FastKernels()) {
+    GrowRingFast(map, from, to);
+    return;
+  }
   const int32_t end = map.width - 1;
   for (int32_t y = 1; y < map.height - 1; ++y) {
     const uint8_t* row = &map.At(0, y);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <vector>
 
 #include "engine/EdgeDirections.h"
 #include "engine/KernelParams.h"
@@ -15,6 +16,7 @@
 #include "engine/LevelClassify.h"
 #include "engine/LevelContext.h"
 #include "engine/LevelPixels.h"
+#include "engine/Sse2Kernels.h"
 
 namespace {
 
@@ -90,6 +92,31 @@ int FindDirection(const CLevelContext& level, const CCostStencil& stencil, int32
   return winner;
 }
 
+// The fast search of one row: the winner of every pixel at least kCostReach from the
+// border that is an edge pixel without a direction when the row starts, four pixels
+// at a time. A pixel's winner depends only on the working luminance, which the search
+// does not change, so it may be found before its turn; pixels that get a direction
+// handed on before their turn simply do not use theirs.
+void FindRowDirections(const CLevelContext& level, const CCostStencil& stencil, int32_t y, int tried,
+                       uint8_t* winners) {
+  constexpr int32_t kGroup = 4;
+  const int32_t end = level.width - kCostReach;
+  const std::ptrdiff_t rowStart = PixelIndex(level, 0, y);
+  const auto searched = [&](int32_t x) {
+    return level.classY[rowStart + x] != kClassFlat && level.directions1[rowStart + x] == 0;
+  };
+  int32_t x = kCostReach;
+  for (; x + kGroup <= end; x += kGroup) {
+    if (!searched(x) && !searched(x + 1) && !searched(x + 2) && !searched(x + 3)) continue;
+    uint8_t found[kGroup];
+    if (!FindDirectionsSse2(level.workingY, rowStart + x, stencil.step, tried, found)) break;
+    for (int32_t i = 0; i < kGroup; ++i) winners[x + i] = found[i];
+  }
+  for (; x < end; ++x) {
+    if (searched(x)) winners[x] = static_cast<uint8_t>(FindDirection<true>(level, stencil, x, rowStart + x, tried));
+  }
+}
+
 void SetDirection(const CLevelContext& level, std::ptrdiff_t p, uint8_t code) {
   level.directions1[p] = code;
   level.directions2[p] = code;
@@ -133,15 +160,17 @@ void SearchDirections(CLevelContext& level) {
   const int tried = level.edgeMode == kEdgeModeShort ? kStraightDirectionCount : kDirectionCount;
   const CRect32 rect = VisitedRect(level);
   const CCostStencil stencil = CostStencilOf(level);
+  std::vector<uint8_t> rowWinners(stencil.fast ? static_cast<std::size_t>(level.width) : 0);
   for (int32_t rowPhase = 0; rowPhase < 2; ++rowPhase) {
     for (int32_t y = rect.top + rowPhase; y < rect.bottom; y += 2) {
       const bool rowInside = stencil.fast && y >= kCostReach && y < level.height - kCostReach;
+      if (rowInside) FindRowDirections(level, stencil, y, tried, rowWinners.data());
       for (int32_t columnPhase = 0; columnPhase < 2; ++columnPhase) {
         for (int32_t x = rect.left + columnPhase; x < rect.right; x += 2) {
           const std::ptrdiff_t p = PixelIndex(level, x, y);
           if (level.classY[p] == kClassFlat || level.directions1[p] != 0) continue;
           const int winner = rowInside && x >= kCostReach && x < level.width - kCostReach
-                                 ? FindDirection<true>(level, stencil, x, p, tried)
+                                 ? rowWinners[static_cast<std::size_t>(x)]
                                  : FindDirection<false>(level, stencil, x, p, tried);
           SetDirection(level, p, DirectionCode(winner));
           HandOn(level, x, y, winner);

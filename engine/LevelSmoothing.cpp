@@ -402,21 +402,12 @@ void SmoothChromaPixel(CLevelContext& level, const CChromaStencil& stencil, ESmo
 
 // The first column from x on (below end) where one of the rows a, b, c (b and c may
 // repeat a) holds a mark, or end. The edge passes leave the pixels without a mark as
-// they are, so the fast forms skip flat stretches eight pixels at a time.
+// they are, so the fast forms skip flat stretches sixteen pixels at a time.
 int32_t NextMarked(const uint8_t* a, const uint8_t* b, const uint8_t* c, int32_t x, int32_t end) {
-  for (;;) {
-    while (x < end && (a[x] | b[x] | c[x]) == kClassFlat && (x & 7) != 0) ++x;
-    while (x + 8 <= end) {
-      uint64_t wa, wb, wc;
-      std::memcpy(&wa, a + x, sizeof(wa));
-      std::memcpy(&wb, b + x, sizeof(wb));
-      std::memcpy(&wc, c + x, sizeof(wc));
-      if ((wa | wb | wc) != 0) break;
-      x += 8;
-    }
-    if (x >= end || (a[x] | b[x] | c[x]) != kClassFlat) return std::min(x, end);
-    ++x;
-  }
+  if (x < end && (a[x] | b[x] | c[x]) != kClassFlat) return x;
+  x = NextMarkedSse2(a, b, c, x, end);
+  while (x < end && (a[x] | b[x] | c[x]) == kClassFlat) ++x;
+  return std::min(x, end);
 }
 
 }  // namespace

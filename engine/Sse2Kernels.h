@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/EdgeDirections.h"
+
 struct CLevelBuffers;
 
 // Converts the first pixels of planar samples into level 0's source planes, and its
@@ -48,3 +50,26 @@ bool StencilMarksSse2(const int32_t* plane, std::ptrdiff_t p, int stride, const 
 // below 2^10, summed over 12 samples, stays inside 32 bits.
 bool LumaRunSse2(const int32_t* plane, std::ptrdiff_t p, const std::ptrdiff_t* steps, int n, int32_t t,
                  int32_t floor, int64_t& sum, int32_t& weight);
+
+// The direction search of four pixels p .. p + 3 of the working luminance, with the
+// element steps of every direction's cost samples k = -2 .. 2: for each pixel the
+// cheapest of the first 'tried' directions, the lower number on equal costs (the
+// plain search's early stops never change which one that is). Every sample must lie
+// inside the plane. False, with nothing written, where SSE2 is not there.
+bool FindDirectionsSse2(const int32_t* plane, std::ptrdiff_t p, const std::ptrdiff_t (&steps)[kDirectionCount][5],
+                        int tried, uint8_t (&winners)[4]);
+
+// The growth of a class ring from one source row over columns x .. end - 1, sixteen
+// at a time: every flat pixel of the three rows (the one above the source row, the
+// source row, the one below) with a pixel of class 'from' in the source row, in its
+// own or a neighbouring column, takes class 'to'. Columns x - 1 .. end of the source
+// row are read. Returns the first column left to the plain pass: end, or x itself
+// where the columns are fewer than sixteen or SSE2 is not there.
+int32_t GrowFromRowSse2(const uint8_t* source, uint8_t* const (&rows)[3], int32_t x, int32_t end, uint8_t from,
+                        uint8_t to);
+
+// The first column from x on where one of the class-map rows a, b, c (which may repeat
+// one another) is marked (non-zero), sixteen columns at a time while they end by
+// 'end'; where none is found, the first column it left to the plain scan (x itself
+// where SSE2 is not there), every column before it flat.
+int32_t NextMarkedSse2(const uint8_t* a, const uint8_t* b, const uint8_t* c, int32_t x, int32_t end);

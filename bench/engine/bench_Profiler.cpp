@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/engine/BenchTiles.h"
 #include "engine/FilterProcessor.h"
 #include "engine/KernelPath.h"
 #include "engine/NoiseMeter.h"
@@ -37,28 +38,9 @@ constexpr int32_t kImageHeight = 4000;
 constexpr int32_t kTileSize = 600;
 constexpr int32_t kMargin = 64;
 
-// A reproducible photograph-like image: broad gradients, a few hard edges, and noise
-// that is stronger in the shadows. Planar 8-bit RGB.
+// The 24-megapixel image of the profile timings, planar 8-bit RGB.
 const std::vector<uint8_t>& BenchImage() {
-  static const std::vector<uint8_t> image = [] {
-    const std::size_t plane = static_cast<std::size_t>(kImageWidth) * kImageHeight;
-    std::vector<uint8_t> samples(3 * plane);
-    uint32_t state = 24680;
-    for (int c = 0; c < 3; ++c) {
-      for (int32_t y = 0; y < kImageHeight; ++y) {
-        for (int32_t x = 0; x < kImageWidth; ++x) {
-          state = state * 1664525u + 1013904223u;
-          int32_t base = 30 + (160 * x) / kImageWidth + (40 * y) / kImageHeight + 12 * c;
-          if ((x / 700 + y / 500) % 3 == 0) base += 35;  // blocks with edges
-          const int32_t spread = 4 + (255 - base) / 24;
-          const int32_t noise = static_cast<int32_t>(state >> 26) % (2 * spread + 1) - spread;
-          samples[c * plane + static_cast<std::size_t>(y) * kImageWidth + x] =
-              static_cast<uint8_t>(std::clamp(base + noise, 0, 255));
-        }
-      }
-    }
-    return samples;
-  }();
+  static const std::vector<uint8_t> image = MakeBenchImage<uint8_t>(kImageWidth, kImageHeight, 1);
   return image;
 }
 

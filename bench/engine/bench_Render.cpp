@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "bench/engine/BenchTiles.h"
 #include "engine/ImageGMFilter.h"
 #include "engine/ImageGMProfiler.h"
 #include "engine/NoiseProfile.h"
@@ -32,23 +33,10 @@ std::unique_ptr<CImage> MakeImage(CImageDataProvider& provider, int32_t margin) 
   return image;
 }
 
-// Gradients, blocks with edges and noise that grows toward the shadows, at 8 or 16 bits.
+// The image of the profile timings (BenchTiles.h), at 8 or 16 bits.
 CTestImage MakeScene(int32_t bits) {
   CTestImage image(kWidth, kHeight, bits);
-  uint32_t state = 24680;
-  const int32_t scale = bits == 16 ? 257 : 1;
-  for (int c = 0; c < 3; ++c) {
-    for (int32_t y = 0; y < kHeight; ++y) {
-      for (int32_t x = 0; x < kWidth; ++x) {
-        state = state * 1664525u + 1013904223u;
-        int32_t base = 30 + (160 * x) / kWidth + (40 * y) / kHeight + 12 * c;
-        if ((x / 700 + y / 500) % 3 == 0) base += 35;
-        const int32_t spread = 4 + (255 - base) / 24;
-        const int32_t noise = static_cast<int32_t>(state >> 26) % (2 * spread + 1) - spread;
-        image.At(c, x, y) = static_cast<uint16_t>(std::clamp(base + noise, 0, 255) * scale);
-      }
-    }
-  }
+  image.samples = MakeBenchImage<uint16_t>(kWidth, kHeight, bits == 16 ? 257 : 1);
   return image;
 }
 

@@ -13,6 +13,7 @@
 
 #include "engine/EngineFixtures.h"
 #include "engine/KernelPath.h"
+#include "engine/LevelClassMaps.h"
 #include "engine/LevelBuilding.h"
 #include "engine/NoiseKernels.h"
 #include "engine/NoiseMeter.h"
@@ -189,6 +190,38 @@ TEST(KernelPaths, FastKernelsMeasureExactlyLikeThePlainOnes) {
     if (c.cover != ECover::kOpaque) continue;
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " bits " << static_cast<int>(c.bits));
     ASSERT_EQ(HashMeasure(c, EKernelPath::kScalar), HashMeasure(c, EKernelPath::kFast));
+  }
+}
+
+// The class-map passes on their own, over random maps from sparse to dense: every
+// width from 1 to 40 (every vector remainder, and marks in the border columns and
+// rows the passes treat apart) and every ring limit the levels use.
+std::vector<uint8_t> AfterClassMapPasses(std::vector<uint8_t> pixels, int32_t width, int32_t height,
+                                         EKernelPath path) {
+  SetKernelPath(path);
+  const CClassMap map{pixels.data(), width, height};
+  CleanUpChromaClasses(map, 1);
+  CleanUpLumaClasses(map, 2);
+  for (const int32_t limit : {3, 6, 8}) RemoveSmallBlobs(map, limit);
+  GrowRing(map, 2, 3);
+  GrowRing(map, 1, 2);
+  GrowRing(map, 3, 4);
+  SetKernelPath(EKernelPath::kFast);
+  return pixels;
+}
+
+TEST(KernelPaths, FastClassMapPassesMatchThePlainOnes) {
+  CTestRandom random(7);
+  for (int32_t width = 1; width <= 40; ++width) {
+    for (const int32_t height : {1, 2, 3, 9, 21}) {
+      for (const uint32_t density : {3u, 20u, 60u}) {
+        std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height);
+        for (uint8_t& c : pixels) c = random.Below(100) < density ? static_cast<uint8_t>(1 + random.Below(4)) : 0;
+        SCOPED_TRACE(testing::Message() << width << " x " << height << " density " << density);
+        ASSERT_EQ(AfterClassMapPasses(pixels, width, height, EKernelPath::kScalar),
+                  AfterClassMapPasses(pixels, width, height, EKernelPath::kFast));
+      }
+    }
   }
 }
 
