@@ -1,6 +1,7 @@
 #include "tools/host/PixelServer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -19,6 +20,82 @@ bool IsInverted(const Rect16& r) { return r.bottom < r.top || r.right < r.left; 
 std::string RectText(const Rect16& r) {
   return "(top " + std::to_string(r.top) + ", left " + std::to_string(r.left) + ", bottom " +
          std::to_string(r.bottom) + ", right " + std::to_string(r.right) + ")";
+}
+
+// One sample of the interleaved buffers: a byte, or two (16-bit rows need not be aligned).
+template <int kBytes>
+void Store(uint8_t* at, uint16_t v) {
+  if constexpr (kBytes == 2) {
+    std::memcpy(at, &v, 2);
+  } else {
+    *at = uint8_t(v);
+  }
+}
+
+template <int kBytes>
+uint16_t Load(const uint8_t* at) {
+  if constexpr (kBytes == 2) {
+    uint16_t v;
+    std::memcpy(&v, at, 2);
+    return v;
+  } else {
+    return *at;
+  }
+}
+
+// Interleaves one buffer row: for every plane, the sample of document column xs[i] of the
+// row that starts at rowStart, or pad where xs[i] is -1 or the row lies outside (rowStart
+// -1). Where the columns are consecutive (no padding, the full rate) they are copied as
+// a run. One plane at a time, so the inner loops are plain strided copies.
+template <int kBytes>
+void GatherRow(const std::vector<uint16_t*>& planes, std::ptrdiff_t rowStart, const std::vector<int32_t>& xs,
+               bool consecutive, uint16_t pad, uint8_t* out) {
+  const size_t stride = planes.size() * kBytes;
+  const size_t n = xs.size();
+  for (size_t p = 0; p < planes.size(); ++p) {
+    uint8_t* at = out + p * kBytes;
+    if (rowStart < 0) {
+      for (size_t i = 0; i < n; ++i, at += stride) Store<kBytes>(at, pad);
+    } else if (consecutive && planes.size() == 1) {
+      // One plane at a time is how filters usually ask: a constant stride the compiler
+      // turns into vector copies.
+      const uint16_t* run = planes[p] + rowStart + xs.front();
+      for (size_t i = 0; i < n; ++i) Store<kBytes>(at + i * kBytes, run[i]);
+    } else if (consecutive) {
+      const uint16_t* run = planes[p] + rowStart + xs.front();
+      for (size_t i = 0; i < n; ++i, at += stride) Store<kBytes>(at, run[i]);
+    } else {
+      const uint16_t* row = planes[p] + rowStart;
+      for (size_t i = 0; i < n; ++i, at += stride) Store<kBytes>(at, xs[i] >= 0 ? row[xs[i]] : pad);
+    }
+  }
+}
+
+// Whether the columns are the consecutive ones xs[0], xs[0] + 1, ... inside the image.
+bool Consecutive(const std::vector<int32_t>& xs) {
+  for (size_t i = 0; i < xs.size(); ++i) {
+    if (xs[i] < 0 || xs[i] != xs[0] + int32_t(i)) return false;
+  }
+  return true;
+}
+
+// The reverse for the filter's output: width interleaved samples of every plane into the
+// document row from rowStart on, limited to maxValue; returns how many were limited.
+template <int kBytes>
+size_t ScatterRow(const uint8_t* in, int32_t width, uint16_t maxValue, const std::vector<uint16_t*>& planes,
+                  size_t rowStart) {
+  const size_t stride = planes.size() * kBytes;
+  size_t clamped = 0;
+  for (size_t p = 0; p < planes.size(); ++p) {
+    const uint8_t* at = in + p * kBytes;
+    uint16_t* row = planes[p] + rowStart;
+    for (int32_t x = 0; x < width; ++x, at += stride) {
+      const uint16_t v = Load<kBytes>(at);
+      clamped += v > maxValue ? 1 : 0;
+      row[x] = std::min(v, maxValue);
+    }
+  }
+  return clamped;
 }
 
 }  // namespace
@@ -43,6 +120,13 @@ Rect16 SelectionBounds(const CHostImage& image) {
 void CPixelServer::CBuffer::Allocate(size_t dataSize) {
   size = dataSize;
   bytes.assign(dataSize + kGuardBytes, kGuardByte);
+}
+
+// Keeps the memory for the next request: a filter asks for one tile after another, and
+// fresh pages for each would cost more than the copying.
+void CPixelServer::CBuffer::Release() {
+  bytes.clear();
+  size = 0;
 }
 
 bool CPixelServer::CBuffer::GuardIntact() const {
@@ -209,10 +293,14 @@ bool CPixelServer::MapRect(const char* which, const Rect16& rect, Fixed rate, in
   return true;
 }
 
-uint16_t CPixelServer::SampleOf(const CHostImage& image, int32_t plane, size_t index) const {
-  if (plane < int32_t(image.targets.size()))
-    return image.channels[size_t(image.targets[size_t(plane)])][index];
-  return image.alpha[index];
+std::vector<uint16_t*> CPixelServer::PlaneSamples(CHostImage& image, int32_t lo, int32_t count) {
+  std::vector<uint16_t*> planes;
+  for (int32_t plane = lo; plane < lo + count; ++plane) {
+    planes.push_back(plane < int32_t(image.targets.size())
+                         ? image.channels[size_t(image.targets[size_t(plane)])].data()
+                         : image.alpha.data());
+  }
+  return planes;
 }
 
 bool CPixelServer::FillInput(FilterRecord& r) {
@@ -227,20 +315,15 @@ bool CPixelServer::FillInput(FilterRecord& r) {
   if (total > kMaxRequestBytes) return Bad("inRect " + RectText(r.inRect) + " is too large");
   mIn.Allocate(total);
   const uint16_t pad = PadValue(r.inputPadding);
+  const std::vector<uint16_t*> sources = PlaneSamples(mSource, r.inLoPlane, planes);
+  const bool consecutive = Consecutive(xs);
   for (size_t row = 0; row < ys.size(); ++row) {
     uint8_t* out = mIn.Data() + row * size_t(rowBytes);
-    for (int32_t col = 0; col < width; ++col) {
-      const bool inside = ys[row] >= 0 && xs[size_t(col)] >= 0;
-      const size_t index = inside ? size_t(ys[row]) * size_t(mSource.width) + size_t(xs[size_t(col)]) : 0;
-      for (int32_t p = 0; p < planes; ++p) {
-        const uint16_t v = inside ? SampleOf(mSource, r.inLoPlane + p, index) : pad;
-        const size_t at = (size_t(col) * size_t(planes) + size_t(p)) * size_t(sampleBytes);
-        if (sampleBytes == 2) {
-          std::memcpy(out + at, &v, 2);
-        } else {
-          out[at] = uint8_t(v);
-        }
-      }
+    const std::ptrdiff_t rowStart = ys[row] < 0 ? -1 : std::ptrdiff_t(ys[row]) * mSource.width;
+    if (sampleBytes == 2) {
+      GatherRow<2>(sources, rowStart, xs, consecutive, pad, out);
+    } else {
+      GatherRow<1>(sources, rowStart, xs, consecutive, pad, out);
     }
   }
   r.inData = mIn.Data();
@@ -285,20 +368,17 @@ void CPixelServer::HandOutOutput(FilterRecord& r) {
   const int32_t height = r.outRect.bottom - r.outRect.top;
   const int32_t rowBytes = RowBytes(width, planes, sampleBytes);
   mOut.buffer.Allocate(size_t(rowBytes) * size_t(height));
+  // The output buffer starts as the result so far, so what the filter leaves is kept.
+  const std::vector<uint16_t*> results = PlaneSamples(mResult, r.outLoPlane, planes);
+  std::vector<int32_t> xs(static_cast<size_t>(width));
+  for (int32_t x = 0; x < width; ++x) xs[size_t(x)] = r.outRect.left + x;
   for (int32_t y = 0; y < height; ++y) {
     uint8_t* out = mOut.buffer.Data() + size_t(y) * size_t(rowBytes);
-    for (int32_t x = 0; x < width; ++x) {
-      const size_t index =
-          size_t(r.outRect.top + y) * size_t(mSource.width) + size_t(r.outRect.left + x);
-      for (int32_t p = 0; p < planes; ++p) {
-        const uint16_t v = SampleOf(mResult, r.outLoPlane + p, index);
-        const size_t at = (size_t(x) * size_t(planes) + size_t(p)) * size_t(sampleBytes);
-        if (sampleBytes == 2) {
-          std::memcpy(out + at, &v, 2);
-        } else {
-          out[at] = uint8_t(v);
-        }
-      }
+    const std::ptrdiff_t rowStart = std::ptrdiff_t(r.outRect.top + y) * mSource.width;
+    if (sampleBytes == 2) {
+      GatherRow<2>(results, rowStart, xs, true, 0, out);
+    } else {
+      GatherRow<1>(results, rowStart, xs, true, 0, out);
     }
   }
   mOut.active = true;
@@ -323,29 +403,14 @@ void CPixelServer::Commit() {
   const int32_t width = mOut.rect.right - mOut.rect.left;
   const int32_t height = mOut.rect.bottom - mOut.rect.top;
   const uint16_t maxValue = mResult.MaxValue();
+  const std::vector<uint16_t*> results = PlaneSamples(mResult, mOut.lo, planes);
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* in = mOut.buffer.Data() + size_t(y) * size_t(mOut.rowBytes);
-    for (int32_t x = 0; x < width; ++x) {
-      const size_t index =
-          size_t(mOut.rect.top + y) * size_t(mResult.width) + size_t(mOut.rect.left + x);
-      for (int32_t p = 0; p < planes; ++p) {
-        const size_t at = (size_t(x) * size_t(planes) + size_t(p)) * size_t(sampleBytes);
-        uint16_t v = in[at];
-        if (sampleBytes == 2) std::memcpy(&v, in + at, 2);
-        if (v > maxValue) {
-          v = maxValue;
-          ++mClampedSamples;
-        }
-        const int32_t plane = mOut.lo + p;
-        if (plane < int32_t(mResult.targets.size())) {
-          mResult.channels[size_t(mResult.targets[size_t(plane)])][index] = v;
-        } else {
-          mResult.alpha[index] = v;
-        }
-      }
-    }
+    const size_t rowStart = size_t(mOut.rect.top + y) * size_t(mResult.width) + size_t(mOut.rect.left);
+    mClampedSamples += sampleBytes == 2 ? ScatterRow<2>(in, width, maxValue, results, rowStart)
+                                        : ScatterRow<1>(in, width, maxValue, results, rowStart);
   }
-  mOut.buffer = CBuffer{};
+  mOut.buffer.Release();
 }
 
 void CPixelServer::CheckGuards() {
@@ -356,9 +421,10 @@ void CPixelServer::CheckGuards() {
 }
 
 void CPixelServer::Withdraw(FilterRecord& r) {
-  mIn = CBuffer{};
-  mMask = CBuffer{};
-  mOut = CPending{};
+  mIn.Release();
+  mMask.Release();
+  mOut.buffer.Release();
+  mOut.active = false;
   r.inData = nullptr;
   r.outData = nullptr;
   r.maskData = nullptr;

@@ -79,6 +79,7 @@ class CPixelServer {
     size_t size = 0;
     uint8_t* Data() { return bytes.data(); }
     void Allocate(size_t dataSize);
+    void Release();
     bool GuardIntact() const;
   };
   struct CPending {
@@ -107,7 +108,9 @@ class CPixelServer {
   // Both axes of a rectangle; false (and the reason noted) when padding -3 forbids it.
   bool MapRect(const char* which, const gm::host::Rect16& rect, gm::host::Fixed rate, int16_t padding,
                std::vector<int32_t>& xs, std::vector<int32_t>& ys);
-  uint16_t SampleOf(const CHostImage& image, int32_t plane, size_t index) const;
+  // The samples of planes lo .. lo + count - 1, in plane order: the targeted channels,
+  // then the transparency.
+  static std::vector<uint16_t*> PlaneSamples(CHostImage& image, int32_t lo, int32_t count);
   uint16_t PadValue(int16_t padding) const;
   int32_t SampleBytes() const { return mSource.depth == 16 ? 2 : 1; }
   int32_t RowBytes(int32_t width, int32_t planes, int32_t sampleBytes) const;
