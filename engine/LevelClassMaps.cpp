@@ -147,11 +147,8 @@ bool RingHasMarkFast(const CClassMap& map, int32_t x, int32_t y, int32_t r) {
 }
 
 // NextMarked sixteen pixels at a time where SSE2 is there.
-int32_t NextMarkedFast(const uint8_t* row, int32_t x, int32_t end) {
-  if (x < end && row[x] != kClassFlat) return x;
-  x = NextMarkedSse2(row, row, row, x, end);
-  while (x < end && row[x] == kClassFlat) ++x;
-  return x;
+int32_t NextMarkedInRow(const uint8_t* row, int32_t x, int32_t end) {
+  return NextMarkedFast(row, row, row, x, end);
 }
 
 void ClearInside(const CClassMap& map, int32_t x, int32_t y, int32_t r) {
@@ -168,7 +165,7 @@ void ClearInside(const CClassMap& map, int32_t x, int32_t y, int32_t r) {
 // border, in row order, reading each pixel as the calls before it left it.
 template <class F>
 void ForEachTransition(const CClassMap& map, int32_t radius, F&& settle) {
-  const auto next = FastKernels() ? NextMarkedFast : NextMarked;
+  const auto next = FastKernels() ? NextMarkedInRow : NextMarked;
   const int32_t end = map.width - radius;
   for (int32_t y = radius; y < map.height - radius; ++y) {
     const uint8_t* row = &map.At(0, y);
@@ -204,7 +201,7 @@ void CleanUpChromaClasses(const CClassMap& map, int32_t radius) {
 void RemoveSmallBlobs(const CClassMap& map, int32_t ringLimit) {
   if (ringLimit <= 2) return;
   const bool fast = FastKernels();
-  const auto next = fast ? NextMarkedFast : NextMarked;
+  const auto next = fast ? NextMarkedInRow : NextMarked;
   const auto ringHasMark = fast ? RingHasMarkFast : RingHasMark;
   for (int32_t y = 0; y < map.height; ++y) {
     const uint8_t* row = &map.At(0, y);

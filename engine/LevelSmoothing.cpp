@@ -400,16 +400,6 @@ void SmoothChromaPixel(CLevelContext& level, const CChromaStencil& stencil, ESmo
   StoreChroma(level, cb, level.workingCb, p, kChannelCb, segment);
 }
 
-// The first column from x on (below end) where one of the rows a, b, c (b and c may
-// repeat a) holds a mark, or end. The edge passes leave the pixels without a mark as
-// they are, so the fast forms skip flat stretches sixteen pixels at a time.
-int32_t NextMarked(const uint8_t* a, const uint8_t* b, const uint8_t* c, int32_t x, int32_t end) {
-  if (x < end && (a[x] | b[x] | c[x]) != kClassFlat) return x;
-  x = NextMarkedSse2(a, b, c, x, end);
-  while (x < end && (a[x] | b[x] | c[x]) == kClassFlat) ++x;
-  return std::min(x, end);
-}
-
 }  // namespace
 
 template <class TTraits>
@@ -421,11 +411,13 @@ void SmoothLumaLevel(CLevelContext& level, ESmoothingPass pass) {
   }
   const CRect32 rect = VisitedRect(level);
   const CLumaStencil stencil = LumaStencilOf(level);
+  // The edge pass leaves the pixels without a mark as they are, so the fast form skips
+  // flat stretches sixteen pixels at a time.
   const bool skipFlat = stencil.fast && pass == kPassEdges;
   for (int32_t y = rect.top; y < rect.bottom; ++y) {
     const uint8_t* classes = level.classY + PixelIndex(level, 0, y);
     for (int32_t x = rect.left; x < rect.right; ++x) {
-      if (skipFlat && (x = NextMarked(classes, classes, classes, x, rect.right)) >= rect.right) break;
+      if (skipFlat && (x = NextMarkedFast(classes, classes, classes, x, rect.right)) >= rect.right) break;
       SmoothLumaPixel<TTraits>(level, stencil, pass, x, y);
     }
   }
@@ -443,7 +435,7 @@ void SmoothChromaLevel(CLevelContext& level, ESmoothingPass pass) {
     const uint8_t* cb = level.classCb + row;
     const uint8_t* luma = followsLuma ? level.classY + row : cr;
     for (int32_t x = 0; x < level.width; ++x) {
-      if (skipFlat && (x = NextMarked(cr, cb, luma, x, level.width)) >= level.width) break;
+      if (skipFlat && (x = NextMarkedFast(cr, cb, luma, x, level.width)) >= level.width) break;
       SmoothChromaPixel<TTraits>(level, stencil, pass, x, y);
     }
   }

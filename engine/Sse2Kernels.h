@@ -73,3 +73,12 @@ int32_t GrowFromRowSse2(const uint8_t* source, uint8_t* const (&rows)[3], int32_
 // 'end'; where none is found, the first column it left to the plain scan (x itself
 // where SSE2 is not there), every column before it flat.
 int32_t NextMarkedSse2(const uint8_t* a, const uint8_t* b, const uint8_t* c, int32_t x, int32_t end);
+
+// The first column from x on (below end) where one of the rows a, b, c is marked, or
+// end: x itself when it is marked, then sixteen columns at a time, the rest one by one.
+inline int32_t NextMarkedFast(const uint8_t* a, const uint8_t* b, const uint8_t* c, int32_t x, int32_t end) {
+  if (x < end && (a[x] | b[x] | c[x]) != 0) return x;
+  x = NextMarkedSse2(a, b, c, x, end);
+  while (x < end && (a[x] | b[x] | c[x]) == 0) ++x;
+  return x < end ? x : end;
+}
