@@ -66,8 +66,10 @@ std::string WorkFile(const std::string& name) { return WorkFolder() + name; }
 CHostRun RunHost(const std::string& module, const std::vector<std::string>& args) {
   static int runs = 0;
   const std::string capture = WorkFile("stdout-" + std::to_string(++runs) + ".txt");
+  // The whole report, which the cases read, besides the one line a user sees.
   std::wstring command = Quoted(GM_FILTERHOST_EXE) + L" --module " + Quoted(module);
   for (const std::string& a : args) command += L" " + Quoted(a);
+  command += L" --verbose";
   SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
   HANDLE out = CreateFileW(Utf8ToWide(capture).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);

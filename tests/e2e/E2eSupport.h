@@ -16,7 +16,8 @@ struct CHostRun {
   bool Says(const std::string& text) const { return output.find(text) != std::string::npos; }
 };
 
-// Runs filterhost.exe with the module and the arguments; waits at most two minutes.
+// Runs filterhost.exe with the module, --verbose and the arguments; waits at most two
+// minutes. Standard output and error are captured together.
 CHostRun RunHost(const std::string& module, const std::vector<std::string>& args);
 
 // A folder of its own for the test program's files, ending in a backslash.

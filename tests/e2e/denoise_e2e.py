@@ -10,6 +10,7 @@ usage: denoise_e2e.py --build-dir DIR [--xml FILE]
 import argparse
 import glob
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -26,13 +27,19 @@ BUILD = None
 WORK = None
 
 
-def denoise(*args, without_display=False, module=None):
+def denoise(*args, without_display=False, module=None, verbose=True, data_home=None):
+    """scripts/denoise with the report on stdout (unless verbose is false), in the test
+    program's own prefix, or as a user with the data home given."""
     env = dict(os.environ, GM_BUILD_DIR=BUILD)
     if module is not None:
         env["GM_MODULE"] = module
     if without_display:
         env.pop("DISPLAY", None)
-    return subprocess.run([os.path.join(ROOT, "scripts", "denoise")] + [str(a) for a in args],
+    if data_home is not None:
+        env["XDG_DATA_HOME"] = data_home
+        env.pop("GM_WINEPREFIX", None)
+    options = ["--verbose"] if verbose and "--help" not in args else []
+    return subprocess.run([os.path.join(ROOT, "scripts", "denoise")] + [str(a) for a in args] + options,
                           stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=300, env=env)
 
 
@@ -75,6 +82,16 @@ def forget_last_used():
     for kept in glob.glob(os.path.join(prefix, "drive_c", "users", "*", "AppData", "Roaming",
                                        "Talvorenic", "GM", "5.2", "*", "LastUsed.xml")):
         os.remove(kept)
+
+
+def subprocess_in(folder, call, *args, **kwargs):
+    """A call made with the current folder set to `folder`, as a user in that folder."""
+    here = os.getcwd()
+    os.chdir(folder)
+    try:
+        return call(*args, **kwargs)
+    finally:
+        os.chdir(here)
 
 
 def copying_module():
@@ -147,7 +164,7 @@ class HostPixels(unittest.TestCase):
                     if mode == "cmyk1" and bits == 16:
                         # The filter's enable condition lists 8-bit CMYK only.
                         self.assertEqual(run.returncode, 2, run.stdout)
-                        self.assertIn("not enabled for CMYK64Mode", run.stdout)
+                        self.assertIn("not enabled for CMYK64Mode", run.stderr)
                         continue
                     self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
                     self.assertIn("pixels: 0 of", run.stdout)
@@ -299,7 +316,7 @@ class CommandLine(unittest.TestCase):
             f.write("not a descriptor\n")
         run = denoise(src, out, "--play", play)
         self.assertEqual(run.returncode, 2)
-        self.assertIn("the first line must be", run.stdout)
+        self.assertIn("the first line must be", run.stderr)
 
     def test_file_names_with_spaces_and_non_ascii_letters(self):
         folder = path("a folder é")
@@ -309,6 +326,82 @@ class CommandLine(unittest.TestCase):
         run = denoise(src, out)
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         self.assertTrue(os.path.exists(out))
+
+    def test_a_run_says_one_line_and_errors_name_the_files_as_given(self):
+        src = path("plain.png")
+        pngio.write_png(src, *image(6, 5, 3, 8, 9))
+        for shown, given in ((src, src), ("plain.png", "plain.png")):
+            with self.subTest(given=given):
+                out = path("plain-out.png") if given == src else "plain-out.png"
+                run = subprocess_in(WORK, denoise, given, out, verbose=False)
+                self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+                self.assertEqual(run.stdout.count("\n"), 1, run.stdout)
+                self.assertTrue(run.stdout.startswith("%s -> %s: 6 x 5 RGB 8-bit, filtered in " % (shown, out)),
+                                run.stdout)
+                # (a first run in the test tree may bring the build up to date first)
+                self.assertEqual([l for l in run.stderr.splitlines() if not l.startswith("denoise: building")], [])
+        missing = path("missing-dir") + "/out.png"
+        for args, says in (([src, missing], "cannot write %s: no such folder" % missing),
+                           ([src, path("plain.bmpx")], "cannot tell the format of %s" % path("plain.bmpx")),
+                           ([src, path("o.png"), "--set", "zzzz=5"], "the filter has no such settings key; its keys are stvS"),
+                           ([src, path("o.png"), "--set", "stvk=0"], "--set stvk: the filter has no such settings key")):
+            with self.subTest(args=args):
+                run = denoise(*args, verbose=False)
+                self.assertEqual(run.returncode, 2, run.stdout + run.stderr)
+                self.assertEqual(run.stdout, "")
+                self.assertIn(says, run.stderr)
+                self.assertNotIn("Z:", run.stderr)
+                self.assertNotIn("parameters: result", run.stdout + run.stderr)  # refused before the filter ran
+        run = denoise(src, path("clamped.png"), "--set", "stvK=1000", verbose=False)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("--set stvK=1000 is outside its range 0 to 100; the filter uses 100", run.stderr)
+
+    def test_keys_lists_every_key_with_its_name_and_range(self):
+        run = denoise("--keys", verbose=False)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("  stvK  luminance Noise Reduction, 0 to 100 (default 100)\n", run.stdout)
+        self.assertEqual(len(run.stdout.splitlines()), 40)
+
+    def test_the_output_goes_through_a_file_beside_it_and_never_destroys_the_input(self):
+        src = path("same.png")
+        original = image(8, 6, 3, 8, 12)
+        pngio.write_png(src, *original)
+        with open(src, "rb") as f:
+            before = f.read()
+        run = denoise(src, src, "--fail-advance", "1", verbose=False)
+        self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+        self.assertIn("was not written", run.stderr)
+        with open(src, "rb") as f:
+            self.assertEqual(f.read(), before)
+        run = denoise(src, src, module=copying_module(), verbose=False)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertEqual(pngio.read_png(src), original)
+        self.assertEqual([n for n in os.listdir(WORK) if "tmp" in n], [])
+
+    def test_a_terminal_sees_a_progress_bar_fed_by_the_filter(self):
+        import pty
+        src = path("bar.png")
+        pngio.write_png(src, *noisy_flat(256, 192, 3, 8, 120, 12, 5))
+        main, side = pty.openpty()
+        env = dict(os.environ, GM_BUILD_DIR=BUILD)
+        child = subprocess.Popen([os.path.join(ROOT, "scripts", "denoise"), src, path("bar-out.png")],
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=side, env=env)
+        os.close(side)
+        seen = b""
+        while True:
+            try:
+                block = os.read(main, 4096)
+            except OSError:  # the terminal's other side closed
+                break
+            if not block:
+                break
+            seen += block
+        os.close(main)
+        child.wait(timeout=300)
+        self.assertEqual(child.returncode, 0, seen)
+        # Wine draws the bar through its console, with cursor codes of its own.
+        drawn = re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]", b"", seen)
+        self.assertIn(b"[########################################]100%", drawn)
 
     def test_about_alone_needs_no_image(self):
         run = denoise("--about")
@@ -335,6 +428,48 @@ class CommandLine(unittest.TestCase):
         for line in ("about: result 0", "start: result 0", "\"SP Plug-ins Suite\" 4: acquired", "procedures:",
                      "setPropertyProc: 1", "problems: none"):
             self.assertIn(line, text)
+
+
+class UserSettings(unittest.TestCase):
+    """A user's runs keep their settings in the user's own prefix, in the data home: a run
+    starts from the values of the run before it, --defaults from the defaults without
+    losing them, and a user with a fresh data home from the defaults."""
+
+    def setUp(self):
+        self.homes = []
+
+    def tearDown(self):
+        for home in self.homes:
+            prefix = os.path.join(home, "grainmend", "wineprefix")
+            subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=prefix),
+                           stdin=subprocess.DEVNULL, capture_output=True)
+
+    def run_as_user(self, home, src, name, *options):
+        if home not in self.homes:
+            self.homes.append(home)
+        out = path(name)
+        run = denoise(src, out, *options, verbose=False, data_home=home)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        return run, pngio.read_png(out)[4]
+
+    def test_each_run_starts_from_the_last_runs_values_and_a_fresh_data_home_from_the_defaults(self):
+        src = path("user-noisy.png")
+        pngio.write_png(src, *noisy_flat(64, 48, 3, 8, 120, 12, 31))
+        home, other = path("home-a"), path("home-b")
+        run, defaults = self.run_as_user(home, src, "user-1.png")
+        self.assertIn("the first run prepares Wine", run.stderr)
+        run, off = self.run_as_user(home, src, "user-2.png", "--set", "stvK=0", "--set", "stvL=0")
+        self.assertNotIn("the first run prepares Wine", run.stderr)
+        self.assertNotEqual(off, defaults)
+        self.assertEqual(self.run_as_user(home, src, "user-3.png")[1], off)
+        self.assertEqual(self.run_as_user(home, src, "user-4.png", "--defaults")[1], defaults)
+        self.assertEqual(self.run_as_user(home, src, "user-5.png")[1], off)
+        run, fresh = self.run_as_user(other, src, "user-6.png")
+        self.assertIn("the first run prepares Wine", run.stderr)
+        self.assertEqual(fresh, defaults)
+        kept = glob.glob(os.path.join(home, "grainmend", "wineprefix", "drive_c", "users", "*", "AppData",
+                                      "Roaming", "Talvorenic", "GM", "5.2", "*", "LastUsed.xml"))
+        self.assertEqual(len(kept), 1, kept)
 
 
 class XmlResult(unittest.TextTestResult):

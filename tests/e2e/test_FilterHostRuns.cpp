@@ -33,6 +33,15 @@ CFiles Fixture(const std::string& name, int32_t channels, int32_t bits, int32_t 
   return f;
 }
 
+// A descriptor file with the stand-in's own keys, which the terminology it carries does
+// not name (so --set refuses them).
+std::string PlayFile(const std::string& name, const std::string& item) {
+  const std::string path = WorkFile(name), text = "GMDESC 1\n" + item + "\n";
+  std::string error;
+  EXPECT_TRUE(WriteFileBytes(Utf8ToWide(path), text.data(), text.size(), error)) << error;
+  return path;
+}
+
 void ExpectBalanced(const CHostRun& run) {
   EXPECT_FALSE(run.Says("STILL HELD")) << run.output;
   EXPECT_FALSE(run.Says("LEAKED")) << run.output;
@@ -160,6 +169,7 @@ TEST(FilterHostRun, PixelsReadAndWrittenBackThroughAdvanceStateComeOutUnchanged)
       {"rgb", 4, 8, true},   {"lab", 3, 8, false},  {"lab", 3, 16, true},   {"cmyk1", 3, 8, false},
   };
   const std::string maskFile = WorkFile("identity-mask.pnm");
+  const std::string tileFile = PlayFile("tile.txt", "'tile' long 16");
   CRaster mask = MakeRaster(41, 29, 1, 8, 3);
   for (size_t i = 0; i < mask.samples.size(); ++i) mask.samples[i] = (i % 41) < 5 ? 0 : mask.samples[i];
   ASSERT_TRUE(WriteRaster(maskFile, mask));
@@ -169,7 +179,7 @@ TEST(FilterHostRun, PixelsReadAndWrittenBackThroughAdvanceStateComeOutUnchanged)
     const CFiles f = Fixture(std::string("identity-") + c.mode + std::to_string(c.channels) + "-" +
                                  std::to_string(c.bits) + (c.mask ? "m" : ""),
                              c.channels, c.bits, 41, 29);
-    std::vector<std::string> args = {"--mode", c.mode, "--set", "tile=16", f.in, f.out};
+    std::vector<std::string> args = {"--mode", c.mode, "--play", tileFile, f.in, f.out};
     if (c.mask) args.insert(args.begin(), {"--mask", maskFile});
     const CHostRun run = RunHost(GM_STANDIN_MODULE, args);
     ASSERT_EQ(run.exit, kExitSuccess) << run.output;
@@ -220,7 +230,7 @@ TEST(FilterHostRun, RecordsWhatTheModuleReturnsAndPlaysItBack) {
 
 TEST(FilterHostRun, AModuleThatCrashesIsReportedNotFatal) {
   const CFiles f = Fixture("crash", 3, 8);
-  const CHostRun run = RunHost(GM_STANDIN_MODULE, {"--set", "cRsh=1", "--play-info", "0", f.in, f.out});
+  const CHostRun run = RunHost(GM_STANDIN_MODULE, {"--play", PlayFile("crash.txt", "'cRsh' long 1"), "--play-info", "0", f.in, f.out});
   EXPECT_EQ(run.exit, kExitCrashed) << run.output;
   EXPECT_TRUE(run.Says("the module crashed (exception 0xC0000005")) << run.output;
   EXPECT_TRUE(run.Says("parameters: result 0")) << run.output;

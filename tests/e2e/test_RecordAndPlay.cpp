@@ -113,7 +113,7 @@ TEST(RecordAndPlay, APlayedRecordingEndsWithTheRecordedValuesAndRendersTheSameIm
   run = RunHost(GM_OKWINDOW_MODULE, {"--play", recorded, "--play-info", "1", "--record", again, in, againOut});
   ASSERT_EQ(run.exit, kExitSuccess) << run.output;
   ExpectBalanced(run);
-  EXPECT_EQ(PresetTextOf(ReadDescriptorFile(again)), PresetTextOf(recording));
+  EXPECT_EQ(PresetTextOf(ReadDescriptorFile(again)), PresetTextOf(recording)) << run.output;
   EXPECT_TRUE(ReadDescriptorFile(again) == recording);
   CRaster againImage;
   ASSERT_TRUE(ReadRaster(againOut, againImage));

@@ -19,7 +19,8 @@ TEST(HostOptions, EveryOptionSetsItsField) {
   ASSERT_TRUE(Parse({"--module", "m.8bf", "in.png", "out.tif", "--dialog", "--about", "--depth", "16", "--mode",
                      "cmyk1", "--channel", "1", "--mask", "sel.png", "--record", "r.txt", "--play", "p.txt",
                      "--play-info", "0", "--set", "stvK=150", "--set", "'st4B'=-3", "--withhold", "colorspace",
-                     "--withhold", "basic", "--fail-advance", "3:-25", "--report", "rep.txt"},
+                     "--withhold", "basic", "--fail-advance", "3:-25", "--report", "rep.txt", "--verbose",
+                     "--progress"},
                     o, error))
       << error;
   EXPECT_EQ(o.module, "m.8bf");
@@ -43,6 +44,9 @@ TEST(HostOptions, EveryOptionSetsItsField) {
   EXPECT_EQ(o.failAdvanceCall, 3);
   EXPECT_EQ(o.failAdvanceCode, -25);
   EXPECT_EQ(o.report, "rep.txt");
+  EXPECT_TRUE(o.verbose);
+  EXPECT_TRUE(o.progress);
+  EXPECT_FALSE(o.keys);
 }
 
 TEST(HostOptions, DefaultsFollowTheDialogSwitch) {
@@ -58,6 +62,10 @@ TEST(HostOptions, DefaultsFollowTheDialogSwitch) {
   EXPECT_EQ(o.failAdvanceCode, -128);
   ASSERT_TRUE(Parse({"--module", "m", "--about"}, o, error)) << error;
   EXPECT_TRUE(o.input.empty());
+  ASSERT_TRUE(Parse({"--module", "m", "--keys"}, o, error)) << error;
+  EXPECT_TRUE(o.keys);
+  EXPECT_FALSE(o.verbose);
+  EXPECT_FALSE(o.progress);
   ASSERT_TRUE(Parse({"--help"}, o, error));
   EXPECT_TRUE(o.help);
 }

@@ -3,8 +3,10 @@
 // when broken, the enable check, outputs, and what each exit status means.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "resources/PluginResources.h"
 #include "tools/host/DescriptorFile.h"
@@ -67,12 +69,18 @@ class CMemoryEnvironment : public CHostEnvironment {
     mTexts[path] = text;
     return true;
   }
+  bool CheckWritable(const std::string& path, std::string& error) override {
+    if (mUnwritable.count(path) == 0) return true;
+    error = "permission denied";
+    return false;
+  }
   intptr_t OpenWindow(const std::string&, std::string&) override { return 0x100; }
   CHostPlatform* Platform() override { return nullptr; }
 
   std::vector<uint8_t> mPipl, mTerminology;
   std::map<std::string, CRaster> mImages;
   std::map<std::string, std::string> mTexts;
+  std::set<std::string> mUnwritable;
 };
 
 class HostSessionTest : public ::testing::Test {
@@ -95,12 +103,21 @@ class HostSessionTest : public ::testing::Test {
     std::string error;
     EXPECT_TRUE(ParseHostOptions(args, options, error)) << error;
     mReport = CHostReport{};
-    return RunHostSession(options, mEnv, mReport, mSummary);
+    const int status = RunHostSession(options, mEnv, mReport, mOutcome);
+    mSummary = mOutcome.details;
+    return status;
   }
   bool Says(const std::string& text) const { return mSummary.find(text) != std::string::npos; }
+  // What standard error shows.
+  bool Tells(const std::string& text) const {
+    for (const std::string& m : mOutcome.messages)
+      if (m.find(text) != std::string::npos) return true;
+    return false;
+  }
 
   CMemoryEnvironment mEnv;
   CHostReport mReport;
+  CRunOutcome mOutcome;
   std::string mSummary;
 };
 
@@ -176,12 +193,78 @@ TEST_F(HostSessionTest, RecordsAndPlaysDescriptorFiles) {
   };
   ASSERT_EQ(Run({"--dialog", "--record", "rec.txt", "in.png", "out.png"}), kExitSuccess) << mSummary;
   EXPECT_EQ(mEnv.mTexts["rec.txt"], "GMDESC 1\n'stvK' long 1\n");
-  ASSERT_EQ(Run({"--play", "rec.txt", "--set", "stvL=3", "--set", "zzzz=1", "in.png", "out.png"}), kExitSuccess)
+  ASSERT_EQ(Run({"--play", "rec.txt", "--set", "stvL=3", "--set", "stvB=1", "in.png", "out.png"}), kExitSuccess)
       << mSummary;
   EXPECT_TRUE(Says("descriptor passed: 3 keys, playInfo 2")) << mSummary;
-  EXPECT_TRUE(Says("'zzzz' is not a parameter of the module's terminology")) << mSummary;
-  EXPECT_FALSE(Says("'stvL' is not")) << mSummary;
   EXPECT_EQ(Run({"--play", "missing.txt", "in.png", "out.png"}), kExitCannotRun);
+}
+
+TEST_F(HostSessionTest, SetKeysAreCheckedAgainstTheTerminologyAndRangesAreSaid) {
+  // Keys in another letter case, or not the module's, are refused before the module runs.
+  for (const char* key : {"stvk=0", "zzzz=5"}) {
+    EXPECT_EQ(Run({"--set", key, "in.png", "out.png"}), kExitCannotRun) << key;
+    EXPECT_TRUE(Tells("the filter has no such settings key; its keys are stvS stvB stvC stvK stvL")) << key;
+    EXPECT_TRUE(Tells("st4S st4T stvH stvU stvA npYG npYH (--keys lists them")) << key;
+    EXPECT_TRUE(mReport.Selectors().empty());
+  }
+  const struct {
+    const char* set;
+    const char* tells;  // null: nothing
+  } cases[] = {
+      {"stvK=1000", "--set stvK=1000 is outside its range 0 to 100; the filter uses 100"},
+      {"stvB=-21", "--set stvB=-21 is outside its range -20 to 20; the filter uses -20"},
+      {"stvB=-20", nullptr},
+      {"stvK=100", nullptr},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run({"--set", c.set, "in.png", "out.png"}), kExitSuccess) << mSummary;
+    EXPECT_EQ(c.tells != nullptr, !mOutcome.messages.empty()) << c.set;
+    if (c.tells != nullptr) {
+      EXPECT_TRUE(Tells(c.tells)) << c.set;
+    }
+  }
+}
+
+TEST_F(HostSessionTest, KeysListsEveryKeyWithItsNameAndRange) {
+  EXPECT_EQ(Run({"--keys"}), kExitSuccess);
+  EXPECT_TRUE(mReport.Selectors().empty());
+  for (const char* line : {"  stvK  luminance Noise Reduction, 0 to 100 (default 100)\n",
+                           "  stvB  luminance Noise Level, -20 to 20 (default 0)\n",
+                           "  stvA  edge Smoothening, 0 to 4 (default 0), one of: pdAu Auto, pdHi High, pdNm Normal, pdLw Low\n"})
+    EXPECT_NE(mOutcome.line.find(line), std::string::npos) << line << mOutcome.line;
+  size_t lines = 0;
+  for (char c : mOutcome.line) lines += c == '\n';
+  EXPECT_EQ(lines, 40u);
+}
+
+TEST_F(HostSessionTest, AUserSeesOneLineOrPlainErrorsNamingTheFilesAsGiven) {
+  mEnv.mImages["Z:\\photos\\in put.png"] = mEnv.mImages["in.png"];
+  EXPECT_EQ(Run({"Z:\\photos\\in put.png", "out.png"}), kExitSuccess);
+  EXPECT_EQ(mOutcome.line.rfind("/photos/in put.png -> out.png: 6 x 4 RGB 8-bit, filtered in ", 0), 0u) << mOutcome.line;
+  EXPECT_EQ(std::count(mOutcome.line.begin(), mOutcome.line.end(), '\n'), 1);
+  EXPECT_TRUE(mOutcome.messages.empty());
+  EXPECT_NE(mReport.Text().find("times:\n  selector calls: "), std::string::npos);
+  EXPECT_NE(mReport.Text().find("host procedures: "), std::string::npos);
+  EXPECT_NE(mReport.Text().find("  image read: "), std::string::npos);
+
+  EXPECT_EQ(Run({"Z:\\photos\\missing.png", "out.png"}), kExitCannotRun);
+  EXPECT_TRUE(Tells("cannot read /photos/missing.png: no such file"));
+  EXPECT_TRUE(mOutcome.line.empty());
+
+  gStart = [](int16_t, FilterRecord*, int16_t* result) { *result = kUserCanceledErr; };
+  EXPECT_EQ(Run({"in.png", "out.png"}), kExitModuleError);
+  EXPECT_TRUE(Tells("the filter was cancelled; out.png was not written"));
+  gStart = [](int16_t, FilterRecord*, int16_t* result) { *result = kMemFullErr; };
+  EXPECT_EQ(Run({"in.png", "out.png"}), kExitModuleError);
+  EXPECT_TRUE(Tells("the filter failed in its start call: -108 (out of memory); out.png was not written"));
+}
+
+TEST_F(HostSessionTest, AnUnwritableOutputIsFoundBeforeTheFilterRuns) {
+  mEnv.mUnwritable.insert("Z:\\ro\\out.png");
+  EXPECT_EQ(Run({"in.png", "Z:\\ro\\out.png"}), kExitCannotRun);
+  EXPECT_TRUE(Tells("cannot write /ro/out.png: permission denied"));
+  EXPECT_TRUE(mReport.Selectors().empty());
+  EXPECT_EQ(mEnv.mImages.count("Z:\\ro\\out.png"), 0u);
 }
 
 }  // namespace

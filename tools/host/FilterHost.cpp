@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tools/host/HostClock.h"
+
 namespace gm::filterhost {
 
 using namespace gm::host;
@@ -33,8 +35,10 @@ CFilterHost::~CFilterHost() {
 
 bool CFilterHost::Call(int16_t selector, void* record, std::string note) {
   int16_t result = 0;
+  const double started = HostSeconds();
   mModule.entry(selector, record, &mData, &result);
-  mReport.Selector(selector, result, std::move(note));
+  const double seconds = HostSeconds() - started;
+  mReport.Selector(selector, result, std::move(note), seconds);
   CheckSuitesReleased(selector);
   return result == 0;
 }

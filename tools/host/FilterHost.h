@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -68,6 +69,8 @@ class CFilterHost {
     mFaultCode = code;
   }
   void SetExtraRowBytes(int32_t bytes) { mExtraRowBytes = bytes; }
+  // Told of every well-formed progressProc call (done of total).
+  void SetProgressSink(std::function<void(int32_t, int32_t)> sink) { mProgressSink = std::move(sink); }
 
   // The about selector. True when its result word was 0.
   bool RunAbout();
@@ -180,6 +183,7 @@ class CFilterHost {
   int64_t mReadsOpened = 0, mReadsClosed = 0, mWritesOpened = 0, mWritesClosed = 0;
   int64_t mBlocksMade = 0, mBlocksFreed = 0;
   int32_t mLastProgress = -1;
+  std::function<void(int32_t, int32_t)> mProgressSink;
   intptr_t mWatchSuspension = 0;
 
   gm::host::PlatformData mPlatformData{};

@@ -92,6 +92,9 @@ bool ParseHostOptions(const std::vector<std::string>& args, CHostOptions& out, s
     if (a == "--help" || a == "-h") out.help = true;
     else if (a == "--about") out.about = true;
     else if (a == "--dialog") out.dialog = true;
+    else if (a == "--keys") out.keys = true;
+    else if (a == "--verbose") out.verbose = true;
+    else if (a == "--progress") out.progress = true;
     else if (a == "--module") { if (!value(out.module)) return false; }
     else if (a == "--mask") { if (!value(out.mask)) return false; }
     else if (a == "--record") { if (!value(out.record)) return false; }
@@ -154,7 +157,7 @@ bool ParseHostOptions(const std::vector<std::string>& args, CHostOptions& out, s
   if (positional.size() == 2) {
     out.input = positional[0];
     out.output = positional[1];
-  } else if (!(positional.empty() && out.about)) {
+  } else if (!(positional.empty() && (out.about || out.keys))) {
     error = positional.size() > 2 ? "too many file names" : "give an input and an output image";
     return false;
   }
@@ -164,12 +167,21 @@ bool ParseHostOptions(const std::vector<std::string>& args, CHostOptions& out, s
 std::string HostUsage() {
   return
       "usage: filterhost --module FILE [options] IN OUT\n"
-      "       filterhost --module FILE --about\n"
+      "       filterhost --module FILE --about | --keys\n"
       "\n"
       "Loads a filter module as an image editor does and runs it on the image IN,\n"
       "writing the result to OUT. Images: PNG, TIFF (8 and 16 bits), JPEG, BMP,\n"
-      "PGM/PPM/PAM. Alpha becomes the layer's transparency.\n"
+      "PGM/PPM/PAM. Alpha becomes the layer's transparency. It prints one line\n"
+      "when the run succeeded; errors go to standard error.\n"
       "\n"
+      "  --set KEY=VALUE      put an integer under a key of the module's terminology\n"
+      "                       into the descriptor passed (repeatable); a value outside\n"
+      "                       the key's range is said\n"
+      "  --keys               list the keys of the module's terminology, with their\n"
+      "                       names and ranges\n"
+      "  --verbose            print the whole report instead of one line\n"
+      "  --report FILE        also write the whole report to FILE\n"
+      "  --progress           draw the module's progress on standard error\n"
       "  --about              call the about selector (before the filter, when IN OUT\n"
       "                       are given)\n"
       "  --dialog             give the module a host window and let it show its\n"
@@ -183,13 +195,10 @@ std::string HostUsage() {
       "  --record FILE        write the descriptor the module returns to FILE\n"
       "  --play FILE          pass the descriptor in FILE to the module\n"
       "  --play-info 0|1|2    the playInfo passed with the descriptor\n"
-      "  --set KEY=VALUE      put an integer under a four-character key into the\n"
-      "                       descriptor passed (repeatable)\n"
       "  --withhold SUITE     refuse a suite: basic, plugins, access, colorspace,\n"
       "                       descriptor (repeatable)\n"
       "  --fail-advance N[:CODE]\n"
       "                       the Nth advanceState answers CODE (default -128)\n"
-      "  --report FILE        also write the report to FILE\n"
       "  --help               this text\n"
       "\n"
       "Exit status: 0 when every call's result word was 0; 1 when the module returned\n"

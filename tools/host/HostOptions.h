@@ -29,6 +29,9 @@ struct CHostOptions {
   bool about = false;
   bool dialog = false;
   bool help = false;
+  bool keys = false;        // list the settings keys of the module's terminology
+  bool verbose = false;     // print the whole report, not the one-line summary
+  bool progress = false;    // draw the module's progress on standard error
   int32_t playInfo = -1;    // -1: 1 with --dialog, else 2
   int32_t depth = 0;        // 0: the input's own
   bool modeGiven = false;

@@ -1,5 +1,6 @@
 #include "tools/host/HostReport.h"
 
+#include <cstdio>
 #include <sstream>
 
 #include "host/HostInterface.h"
@@ -27,8 +28,24 @@ void CHostReport::Problem(const std::string& text) { Add(mProblems, text); }
 void CHostReport::Note(const std::string& text) { Add(mNotes, text); }
 void CHostReport::Count(const char* procedure, int32_t times) { mCalls[procedure] += times; }
 
-void CHostReport::Selector(int16_t selector, int16_t result, std::string note) {
-  mSelectors.push_back({selector, result, std::move(note)});
+void CHostReport::Selector(int16_t selector, int16_t result, std::string note, double seconds) {
+  mSelectors.push_back({selector, result, std::move(note), seconds});
+}
+
+double CHostReport::SelectorSeconds() const {
+  double total = 0;
+  for (const CSelectorCall& call : mSelectors) total += call.seconds;
+  return total;
+}
+
+double CHostReport::ProcedureSeconds() const {
+  return mProcedureSeconds[0] + mProcedureSeconds[1] + mProcedureSeconds[2];
+}
+
+std::string SecondsText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof(text), "%.3f s", seconds);
+  return text;
 }
 
 CSuiteCount& CHostReport::Suite(const std::string& name, int32_t version) {
@@ -120,6 +137,24 @@ std::string CHostReport::Text() const {
       out << "\n";
     }
   }
+  out << "times:\n  selector calls: " << SecondsText(SelectorSeconds()) << " (";
+  std::map<int16_t, std::pair<double, int32_t>> bySelector;
+  for (const CSelectorCall& call : mSelectors) {
+    bySelector[call.selector].first += call.seconds;
+    ++bySelector[call.selector].second;
+  }
+  const char* separator = "";
+  for (const auto& [selector, total] : bySelector) {
+    out << separator << SelectorName(selector) << " " << SecondsText(total.first);
+    if (total.second > 1) out << " in " << total.second << " calls";
+    separator = ", ";
+  }
+  out << ")\n  host procedures: " << SecondsText(ProcedureSeconds()) << " (advanceState "
+      << SecondsText(mProcedureSeconds[int(EHostTime::kAdvanceState)]) << ", progressProc "
+      << SecondsText(mProcedureSeconds[int(EHostTime::kProgress)]) << ", suites and other procedures "
+      << SecondsText(mProcedureSeconds[int(EHostTime::kOther)]) << ")\n  the module alone: "
+      << SecondsText(SelectorSeconds() - ProcedureSeconds()) << "\n";
+  for (const auto& [what, seconds] : mFileSeconds) out << "  " << what << ": " << SecondsText(seconds) << "\n";
   out << "problems:";
   if (mProblems.empty()) out << " none";
   out << "\n";

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gm::filterhost {
@@ -21,7 +22,11 @@ struct CSelectorCall {
   int16_t selector = 0;
   int16_t result = 0;
   std::string note;
+  double seconds = 0;  // wall time of the call
 };
+
+// Where the time inside the host's own procedures went.
+enum class EHostTime { kAdvanceState, kProgress, kOther };
 
 class CHostReport {
  public:
@@ -30,7 +35,13 @@ class CHostReport {
   // Plain information for the reader of the report.
   void Note(const std::string& text);
   void Count(const char* procedure, int32_t times = 1);
-  void Selector(int16_t selector, int16_t result, std::string note = {});
+  void Selector(int16_t selector, int16_t result, std::string note = {}, double seconds = 0);
+  void ProcedureTime(EHostTime kind, double seconds) { mProcedureSeconds[int(kind)] += seconds; }
+  // Time spent on the files, outside the module's calls ("image read", "image written").
+  void FileTime(const std::string& what, double seconds) { mFileSeconds.push_back({what, seconds}); }
+  // The wall time of every selector call, and the part of it spent in the host's procedures.
+  double SelectorSeconds() const;
+  double ProcedureSeconds() const;
   CSuiteCount& Suite(const std::string& name, int32_t version);
 
   int32_t Calls(const std::string& procedure) const;
@@ -65,7 +76,12 @@ class CHostReport {
     int64_t made, disposed, live;
   };
   std::vector<CBalance> mBalances;
+  double mProcedureSeconds[3] = {};
+  std::vector<std::pair<std::string, double>> mFileSeconds;
 };
+
+// Seconds as the report and the summary print them.
+std::string SecondsText(double seconds);
 
 // An error code as the report prints it: the number, and its meaning when known.
 std::string DescribeResult(int32_t code);

@@ -1,9 +1,12 @@
 #include "tools/host/HostSession.h"
 
+#include <cctype>
 #include <sstream>
 
 #include "tools/host/DescriptorFile.h"
 #include "tools/host/EnableCondition.h"
+#include "tools/host/HostClock.h"
+#include "tools/host/ParameterRanges.h"
 
 namespace gm::filterhost {
 
@@ -38,35 +41,55 @@ std::string DescribeDocument(const CHostImage& d, const Rect16& filterRect) {
   return out.str();
 }
 
+// The key as --set and --keys write it: four characters, quoted only when one is not
+// a letter or digit.
+std::string KeyText(uint32_t key) {
+  std::string text;
+  for (int shift = 24; shift >= 0; shift -= 8) text += char((key >> shift) & 0xFF);
+  for (char c : text)
+    if (!std::isalnum(static_cast<unsigned char>(c))) return CodeText(key);
+  return text;
+}
+
+double SecondsSince(double started) { return HostSeconds() - started; }
+
 class CSession {
  public:
-  CSession(const CHostOptions& options, CHostEnvironment& env, CHostReport& report)
-      : mOptions(options), mEnv(env), mReport(report) {}
+  CSession(const CHostOptions& options, CHostEnvironment& env, CHostReport& report, CRunOutcome& outcome)
+      : mOptions(options), mEnv(env), mReport(report), mOutcome(outcome) {}
 
   int Run() {
     if (!InspectModule()) return kExitCannotRun;
+    if (mOptions.keys) return ListKeys(), kExitSuccess;
     if (!mOptions.input.empty() && !PrepareDocument()) return kExitCannotRun;
     if (!PrepareDescriptor()) return kExitCannotRun;
     return RunModule();
   }
 
-  std::string Summary() const { return mOut.str(); }
+  std::string Details() const { return mOut.str(); }
 
  private:
   bool Fail(const std::string& why) {
     mOut << "filterhost: " << why << "\n";
+    mOutcome.messages.push_back(why);
     return false;
+  }
+  // A note for the reader of the report and for standard error.
+  void Tell(const std::string& what) {
+    mOut << "  note: " << what << "\n";
+    mOutcome.messages.push_back(what);
   }
 
   bool InspectModule() {
     std::string error;
     if (!mEnv.ReadModuleResources(mOptions.module, mModule, error))
-      return Fail("cannot read the module " + mOptions.module + ": " + error);
-    if (mModule.pipl.empty()) return Fail("the module " + mOptions.module + " has no PiPL resource (16001, language 1033)");
+      return Fail("cannot read the module " + ShownPath(mOptions.module) + ": " + error);
+    if (mModule.pipl.empty())
+      return Fail("the module " + ShownPath(mOptions.module) + " has no PiPL resource (16001, language 1033)");
     if (!ParsePipl(mModule.pipl.data(), mModule.pipl.size(), mPipl, error))
       return Fail("the module's PiPL is broken: " + error);
     if (!CheckPipl(mPipl, error)) return Fail("the module's PiPL " + error);
-    mOut << "module: " << mOptions.module << "\n  PiPL: filter \"" << mPipl.name << "\" in \"" << mPipl.category
+    mOut << "module: " << ShownPath(mOptions.module) << "\n  PiPL: filter \"" << mPipl.name << "\" in \"" << mPipl.category
          << "\", interface " << (mPipl.version >> 16) << "." << (mPipl.version & 0xFFFF) << ", entry "
          << mPipl.entryPoint << ", modes " << Hex(mPipl.modes) << "\n";
     if (!mPipl.enableCondition.empty()) mOut << "  enable condition: " << mPipl.enableCondition << "\n";
@@ -94,28 +117,54 @@ class CSession {
     return true;
   }
 
+  // The settings keys, their names and ranges, as --keys lists them.
+  void ListKeys() {
+    std::ostringstream out;
+    if (!mModule.hasTerminology) out << "the module has no terminology: it names no settings keys\n";
+    for (const CTermParameter& p : mTerminology.parameters) {
+      out << "  " << KeyText(p.key) << "  " << p.name;
+      CParameterRange range;
+      if (FindParameterRange(p.key, range))
+        out << ", " << range.minimum << " to " << range.maximum << " (default " << range.defaultValue << ")";
+      for (const CTermEnumeration& e : mTerminology.enumerations) {
+        if (e.type != p.type) continue;
+        out << ", one of:";
+        for (const CTermEnumValue& v : e.values) out << " " << KeyText(v.code) << " " << v.name << (&v == &e.values.back() ? "" : ",");
+      }
+      out << "\n";
+    }
+    mOutcome.line = out.str();
+    mOut << "keys:\n" << mOutcome.line;
+  }
+
   bool PrepareDocument() {
     std::string error;
     CRaster raster;
-    if (!mEnv.ReadImage(mOptions.input, raster, error)) return Fail("cannot read " + mOptions.input + ": " + error);
+    const std::string in = ShownPath(mOptions.input), out = ShownPath(mOptions.output);
     if (ImageFormatForPath(mOptions.output) == EImageFormat::kUnknown)
-      return Fail("cannot tell the format of " + mOptions.output + " (png, tif, jpg, bmp, pgm, ppm, pnm, pam)");
+      return Fail("cannot tell the format of " + out + " from its name (png, tif, jpg, bmp, pgm, ppm, pnm, pam)");
+    // Found now, not after the whole render.
+    if (!mEnv.CheckWritable(mOptions.output, error)) return Fail("cannot write " + out + ": " + error);
+    const double started = HostSeconds();
+    if (!mEnv.ReadImage(mOptions.input, raster, error)) return Fail("cannot read " + in + ": " + error);
+    mReport.FileTime("image read", SecondsSince(started));
     CDocumentRequest request;
     request.model = mOptions.modeGiven ? mOptions.model
                                        : (raster.ColorChannels() == 1 ? EColorModel::kGray : EColorModel::kRGB);
     request.depth = mOptions.depth;
     request.targetChannel = mOptions.targetChannel;
-    if (!BuildDocument(raster, request, mDocument, error)) return Fail(mOptions.input + ": " + error);
+    if (!BuildDocument(raster, request, mDocument, error)) return Fail(in + ": " + error);
     if (!mOptions.mask.empty()) {
+      const std::string mask = ShownPath(mOptions.mask);
       CRaster maskRaster;
-      if (!mEnv.ReadImage(mOptions.mask, maskRaster, error)) return Fail("cannot read the mask " + mOptions.mask + ": " + error);
+      if (!mEnv.ReadImage(mOptions.mask, maskRaster, error)) return Fail("cannot read the mask " + mask + ": " + error);
       if (!BuildMask(maskRaster, mDocument.width, mDocument.height, mDocument.mask, error))
-        return Fail("the mask " + mOptions.mask + " does not fit: " + error);
+        return Fail("the mask " + mask + " does not fit: " + error);
       bool any = false;
       for (uint8_t m : mDocument.mask) any = any || m != 0;
-      if (!any) return Fail("the mask " + mOptions.mask + " selects nothing");
+      if (!any) return Fail("the mask " + mask + " selects nothing");
     }
-    mOut << "image: " << mOptions.input << ", " << DescribeDocument(mDocument, SelectionBounds(mDocument)) << "\n";
+    mOut << "image: " << in << ", " << DescribeDocument(mDocument, SelectionBounds(mDocument)) << "\n";
     std::string why;
     if (!CheckEnabled(mPipl, mDocument, why)) return Fail(why);
     mOut << "  enabled: " << why << "\n";
@@ -127,18 +176,45 @@ class CSession {
     CDescriptor descriptor;
     if (!mOptions.play.empty()) {
       std::string text, error;
-      if (!mEnv.ReadText(mOptions.play, text, error)) return Fail("cannot read " + mOptions.play + ": " + error);
-      if (!ParseDescriptorText(text, descriptor, error)) return Fail(mOptions.play + ": " + error);
+      const std::string play = ShownPath(mOptions.play);
+      if (!mEnv.ReadText(mOptions.play, text, error)) return Fail("cannot read " + play + ": " + error);
+      if (!ParseDescriptorText(text, descriptor, error)) return Fail(play + ": " + error);
     }
     for (const CSetting& setting : mOptions.settings) {
+      if (!CheckSetting(setting)) return false;
       descriptor.PutInteger(setting.key, setting.value);
-      bool declared = false;
-      for (const CTermParameter& p : mTerminology.parameters) declared = declared || p.key == setting.key;
-      if (!declared) mOut << "  note: " << CodeText(setting.key) << " is not a parameter of the module's terminology\n";
     }
     mOut << "descriptor passed: " << descriptor.Items().size() << " keys, playInfo " << mOptions.PlayInfo() << "\n";
     mDescriptor = std::move(descriptor);
     mHasDescriptor = true;
+    return true;
+  }
+
+  // A key the module's terminology does not name is refused; a value outside the key's
+  // range is said (the filter brings it into the range).
+  bool CheckSetting(const CSetting& setting) {
+    bool declared = false;
+    for (const CTermParameter& p : mTerminology.parameters) declared = declared || p.key == setting.key;
+    if (!mModule.hasTerminology) {
+      mOut << "  note: " << CodeText(setting.key) << " is not a parameter of the module's terminology\n";
+      return true;
+    }
+    if (!declared) {
+      std::string keys;
+      for (const CTermParameter& p : mTerminology.parameters) {
+        if (!keys.empty()) keys += ' ';
+        keys += KeyText(p.key);
+      }
+      return Fail("--set " + KeyText(setting.key) + ": the filter has no such settings key; its keys are " + keys +
+                  " (--keys lists them with their names and ranges)");
+    }
+    CParameterRange range;
+    if (FindParameterRange(setting.key, range) && (setting.value < range.minimum || setting.value > range.maximum)) {
+      const int32_t used = setting.value < range.minimum ? range.minimum : range.maximum;
+      Tell("--set " + KeyText(setting.key) + "=" + std::to_string(setting.value) + " is outside its range " +
+           std::to_string(range.minimum) + " to " + std::to_string(range.maximum) + "; the filter uses " +
+           std::to_string(used));
+    }
     return true;
   }
 
@@ -155,11 +231,13 @@ class CSession {
     host.SetPlayInfo(int16_t(mOptions.PlayInfo()));
     if (mHasDescriptor) host.SetDescriptor(mDescriptor);
     if (mOptions.failAdvanceCall > 0) host.SetAdvanceFault(mOptions.failAdvanceCall, mOptions.failAdvanceCode);
+    if (mOptions.progress) host.SetProgressSink([this](int32_t done, int32_t total) { mEnv.ShowProgress(done, total); });
     bool ok = true;
     if (mOptions.about) ok = host.RunAbout();
     const bool filter = !mOptions.input.empty();
     if (ok && filter) ok = host.RunFilter(std::move(mDocument));
     host.Close();
+    if (mOptions.progress) mEnv.ShowProgress(0, 0);
     if (filter && host.Pixels() != nullptr) {
       mOut << "pixels: " << host.Pixels()->ChangedSamples() << " of "
            << host.Pixels()->Source().PixelCount() * (host.Pixels()->Source().channels.size() +
@@ -167,30 +245,49 @@ class CSession {
            << " samples changed, " << host.Pixels()->AdvanceCalls() << " advanceState calls\n";
     }
     const int16_t failure = mReport.FirstError();
+    const std::string unwritten = filter ? "; " + ShownPath(mOptions.output) + " was not written" : "";
     if (failure != 0) {
+      const char* selector = "";
       for (const CSelectorCall& call : mReport.Selectors()) {
         if (call.result == 0) continue;
-        mOut << "result: " << DescribeResult(failure) << ": the " << CHostReport::SelectorName(call.selector)
-             << " call failed";
+        selector = CHostReport::SelectorName(call.selector);
+        mOut << "result: " << DescribeResult(failure) << ": the " << selector << " call failed";
         break;
       }
       const std::vector<std::string> problems = mReport.Problems();
       if (!problems.empty()) mOut << "; the host noticed: " << problems.front();
       mOut << "\noutput: not written (the filter did not succeed)\n";
+      mOutcome.messages.push_back(failure == kUserCanceledErr
+                                      ? "the filter was cancelled" + unwritten
+                                      : "the filter failed in its " + std::string(selector) + " call: " +
+                                            DescribeResult(failure) + unwritten);
       return kExitModuleError;
     }
     if (!ok) {
       mOut << "result: 0, but the host stopped the run: " << mReport.Problems().front()
            << "\noutput: not written\n";
+      mOutcome.messages.push_back("the host stopped the filter: " + mReport.Problems().front() + unwritten);
       return kExitMisbehaved;
     }
     mOut << "result: 0 (no error)\n";
     if (!FinishOutputs(host)) return kExitCannotRun;
     if (mReport.HasProblems()) {
       mOut << "warning: the module broke the host's rules: " << mReport.Problems().front() << "\n";
+      mOutcome.messages.push_back("the filter succeeded but broke the host's rules: " + mReport.Problems().front());
       return kExitMisbehaved;
     }
     return kExitSuccess;
+  }
+
+  // The line a user sees: what was made of what, and where the time went.
+  void Summarize(const CHostImage& d, const std::string& note) {
+    std::ostringstream line;
+    line << ShownPath(mOptions.input) << " -> " << ShownPath(mOptions.output) << ": " << d.width << " x " << d.height
+         << " " << ColorModelName(d.model) << " " << d.depth << "-bit, filtered in "
+         << SecondsText(mReport.SelectorSeconds()) << " (host procedures " << SecondsText(mReport.ProcedureSeconds())
+         << ")";
+    if (!note.empty()) line << "; " << note;
+    mOutcome.line = line.str() + "\n";
   }
 
   bool FinishOutputs(CFilterHost& host) {
@@ -198,8 +295,8 @@ class CSession {
     if (!mOptions.record.empty()) {
       if (host.Recorded()) {
         if (!mEnv.WriteText(mOptions.record, FormatDescriptorText(*host.Recorded()), error))
-          return Fail("cannot write " + mOptions.record + ": " + error);
-        mOut << "recorded: " << host.Recorded()->Items().size() << " keys to " << mOptions.record << "\n";
+          return Fail("cannot write " + ShownPath(mOptions.record) + ": " + error);
+        mOut << "recorded: " << host.Recorded()->Items().size() << " keys to " << ShownPath(mOptions.record) << "\n";
       } else {
         mOut << "recorded: nothing (the module returned no descriptor; it writes one after its window "
                 "closed with OK)\n";
@@ -209,16 +306,21 @@ class CSession {
     const CHostImage& result = host.Pixels()->Result();
     const CRaster raster = DocumentToRaster(result, result.depth);
     std::string note;
-    if (!mEnv.WriteImage(mOptions.output, raster, note, error)) return Fail("cannot write " + mOptions.output + ": " + error);
-    mOut << "output: " << mOptions.output;
+    const double started = HostSeconds();
+    if (!mEnv.WriteImage(mOptions.output, raster, note, error))
+      return Fail("cannot write " + ShownPath(mOptions.output) + ": " + error);
+    mReport.FileTime("image written", SecondsSince(started));
+    mOut << "output: " << ShownPath(mOptions.output);
     if (!note.empty()) mOut << " (" << note << ")";
     mOut << "\n";
+    Summarize(result, note);
     return true;
   }
 
   const CHostOptions& mOptions;
   CHostEnvironment& mEnv;
   CHostReport& mReport;
+  CRunOutcome& mOutcome;
   std::ostringstream mOut;
   CLoadedModule mModule;
   CPiplInfo mPipl;
@@ -280,11 +382,20 @@ bool CheckEnabled(const CPiplInfo& pipl, const CHostImage& document, std::string
 }
 
 int RunHostSession(const CHostOptions& options, CHostEnvironment& environment, CHostReport& report,
-                   std::string& summary) {
-  CSession session(options, environment, report);
+                   CRunOutcome& outcome) {
+  outcome = CRunOutcome{};
+  CSession session(options, environment, report, outcome);
   const int status = session.Run();
-  summary = session.Summary();
+  outcome.details = session.Details();
   return status;
+}
+
+std::string ShownPath(const std::string& path) {
+  if (path.size() < 3 || (path[0] != 'Z' && path[0] != 'z') || path[1] != ':' || path[2] != '\\') return path;
+  std::string shown = path.substr(2);
+  for (char& c : shown)
+    if (c == '\\') c = '/';
+  return shown;
 }
 
 }  // namespace gm::filterhost

@@ -46,15 +46,29 @@ class CHostEnvironment {
                           std::string& error) = 0;
   virtual bool ReadText(const std::string& path, std::string& out, std::string& error) = 0;
   virtual bool WriteText(const std::string& path, const std::string& text, std::string& error) = 0;
+  // Whether a file can be written at `path` (its folder exists and takes new files).
+  virtual bool CheckWritable(const std::string& path, std::string& error) = 0;
   // The host's top-level window for the module's dialogs; 0 when it cannot be made.
   virtual intptr_t OpenWindow(const std::string& title, std::string& error) = 0;
   virtual CHostPlatform* Platform() = 0;
+  // The module's progress (done of total) for a user who watches; total 0 ends it.
+  virtual void ShowProgress(int32_t /*done*/, int32_t /*total*/) {}
 };
 
-// Runs what the options ask and returns the exit status; `summary` receives the lines
-// printed before the report (what the module is, what was done, why a run failed).
+// What a run tells its user.
+struct CRunOutcome {
+  std::string details;  // the lines before the report: what the module is, what was done, why it failed
+  std::string line;     // what standard output shows without --verbose: one line, or the key list
+  std::vector<std::string> messages;  // for standard error: why the run failed, values brought into range
+};
+
+// Runs what the options ask and returns the exit status.
 int RunHostSession(const CHostOptions& options, CHostEnvironment& environment, CHostReport& report,
-                   std::string& summary);
+                   CRunOutcome& outcome);
+
+// A file name as the user gave it: filterhost runs under Wine, where scripts/denoise
+// passes an absolute Linux path on drive Z: (the Linux root); it is shown as that path.
+std::string ShownPath(const std::string& path);
 
 // The module's PiPL as the host checks it: a filter with an entry point. False, with
 // the reason, for a PiPL that is broken or not a filter's.

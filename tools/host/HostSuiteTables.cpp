@@ -105,13 +105,16 @@ struct CHostTables {
   }
 
   static OSErr AdvanceState() {
-    return Guarded<OSErr>(kHostBadRequest, [&](CFilterHost& h) { return h.AdvanceState(); });
+    return Guarded<OSErr>(kHostBadRequest, [&](CFilterHost& h) { return h.AdvanceState(); }, EHostTime::kAdvanceState);
   }
   static void Progress(int32_t done, int32_t total) {
-    Guarded<int>(0, [&](CFilterHost& h) {
-      h.Progress(done, total);
-      return 0;
-    });
+    Guarded<int>(
+        0,
+        [&](CFilterHost& h) {
+          h.Progress(done, total);
+          return 0;
+        },
+        EHostTime::kProgress);
   }
   static Boolean Abort() {
     return Guarded<Boolean>(0, [&](CFilterHost& h) -> Boolean {
@@ -419,6 +422,7 @@ void CFilterHost::Progress(int32_t done, int32_t total) {
   else if (done < mLastProgress)
     mReport.Problem("progressProc went back from " + std::to_string(mLastProgress) + " to " + std::to_string(done));
   mLastProgress = done;
+  if (mProgressSink && total > 0 && done >= 0 && done <= total) mProgressSink(done, total);
 }
 
 OSErr CFilterHost::DisplayPixels(const PSPixelMap* source, const VRect* rect, int32_t row,

@@ -19,6 +19,8 @@ using namespace gm::filterhost;
 
 namespace {
 
+void PrintError(const std::string& text);
+
 class CWin32Environment : public CHostEnvironment {
  public:
   bool ReadModuleResources(const std::string& path, CLoadedModule& out, std::string& error) override {
@@ -43,6 +45,23 @@ class CWin32Environment : public CHostEnvironment {
   bool WriteText(const std::string& path, const std::string& text, std::string& error) override {
     return WriteFileBytes(Utf8ToWide(path), text.data(), text.size(), error);
   }
+  bool CheckWritable(const std::string& path, std::string& error) override {
+    return CanWrite(Utf8ToWide(path), error);
+  }
+  void ShowProgress(int32_t done, int32_t total) override {
+    constexpr int32_t kWidth = 40;
+    if (total <= 0) {
+      if (mShown >= 0) PrintError("\r" + std::string(kWidth + 8, ' ') + "\r");
+      mShown = -1;
+      return;
+    }
+    const int32_t percent = int32_t(int64_t(done) * 100 / total);
+    if (percent == mShown) return;
+    mShown = percent;
+    const int32_t filled = percent * kWidth / 100;
+    PrintError("\r[" + std::string(size_t(filled), '#') + std::string(size_t(kWidth - filled), '.') + "] " +
+               std::to_string(percent) + "%");
+  }
   intptr_t OpenWindow(const std::string& title, std::string& error) override {
     if (!mWindow.Open(Utf8ToWide(title), error)) return 0;
     return reinterpret_cast<intptr_t>(mWindow.Handle());
@@ -52,6 +71,7 @@ class CWin32Environment : public CHostEnvironment {
  private:
   CHostWindow mWindow;
   CGdiHostPlatform mPlatform;
+  int32_t mShown = -1;  // the percentage the progress bar shows, -1 when none is shown
 };
 
 // What a crash inside the module prints before the process ends.
@@ -62,13 +82,18 @@ void Print(const std::string& text) {
   std::fflush(stdout);
 }
 
+void PrintError(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
 LONG WINAPI OnCrash(EXCEPTION_POINTERS* info) {
   char line[160];
   const EXCEPTION_RECORD* record = info != nullptr ? info->ExceptionRecord : nullptr;
   std::snprintf(line, sizeof(line), "filterhost: the module crashed (exception 0x%08lX at %p)\n",
                 record != nullptr ? static_cast<unsigned long>(record->ExceptionCode) : 0ul,
                 record != nullptr ? record->ExceptionAddress : nullptr);
-  Print(line);
+  PrintError(line);
   if (gReport != nullptr) Print("report:\n" + gReport->Text());
   ExitProcess(kExitCrashed);
   return EXCEPTION_EXECUTE_HANDLER;
@@ -81,12 +106,13 @@ int wmain(int argc, wchar_t** argv) {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
   SetUnhandledExceptionFilter(OnCrash);
   _setmode(_fileno(stdout), _O_BINARY);  // the report's lines end in \n on every system
+  _setmode(_fileno(stderr), _O_BINARY);
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.push_back(WideToUtf8(argv[i]));
   CHostOptions options;
   std::string error;
   if (!ParseHostOptions(args, options, error)) {
-    Print("filterhost: " + error + "\n(filterhost --help lists the options)\n");
+    PrintError("filterhost: " + error + "\n(--help lists the options)\n");
     return kExitCannotRun;
   }
   if (options.help) {
@@ -97,13 +123,14 @@ int wmain(int argc, wchar_t** argv) {
   CWin32Environment environment;
   CHostReport report;
   gReport = &report;
-  std::string summary;
-  const int status = RunHostSession(options, environment, report, summary);
-  // A run that never reached the module has nothing to report beyond its summary.
-  const std::string text = summary + (report.Selectors().empty() ? "" : "report:\n" + report.Text());
-  Print(text);
+  CRunOutcome outcome;
+  const int status = RunHostSession(options, environment, report, outcome);
+  // A run that never reached the module has nothing to report beyond its details.
+  const std::string text = outcome.details + (report.Selectors().empty() ? "" : "report:\n" + report.Text());
+  Print(options.verbose ? text : outcome.line);
+  for (const std::string& message : outcome.messages) PrintError("filterhost: " + message + "\n");
   if (!options.report.empty() && !WriteFileBytes(Utf8ToWide(options.report), text.data(), text.size(), error)) {
-    Print("filterhost: cannot write the report " + options.report + ": " + error + "\n");
+    PrintError("filterhost: cannot write the report " + ShownPath(options.report) + ": " + error + "\n");
   }
   gReport = nullptr;
   return status;

@@ -60,9 +60,26 @@ bool WideToAnsi(const std::wstring& text, std::string& out) {
 
 std::string LastErrorText() {
   const DWORD code = GetLastError();
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND: return "no such file";
+    case ERROR_PATH_NOT_FOUND: return "no such folder";
+    case ERROR_ACCESS_DENIED: return "permission denied (or it is a folder)";
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return "the file is in use";
+    case ERROR_WRITE_PROTECT: return "the disk is write-protected";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return "the disk is full";
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return "out of memory";
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME: return "not a valid file name";
+    case ERROR_FILENAME_EXCED_RANGE: return "the file name is too long";
+    case ERROR_DIRECTORY: return "it is a folder";
+  }
   wchar_t* text = nullptr;
   FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                 nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+                 nullptr, code, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), reinterpret_cast<wchar_t*>(&text), 0,
+                 nullptr);
   std::string out = text != nullptr ? WideToUtf8(text) : std::string();
   if (text != nullptr) LocalFree(text);
   while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == '.')) out.pop_back();
@@ -96,6 +113,27 @@ bool ReadFileBytes(const std::wstring& path, std::vector<uint8_t>& out, std::str
 }
 
 std::wstring TemporaryFor(const std::wstring& path) { return path + L".filterhost-tmp"; }
+
+bool CanWrite(const std::wstring& path, std::string& error) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    error = "it is a folder";
+    return false;
+  }
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    error = "the file is read-only";
+    return false;
+  }
+  const std::wstring probe = TemporaryFor(path);
+  CFile file(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) {
+    error = LastErrorText();
+    return false;
+  }
+  file.Close();
+  DeleteFileW(probe.c_str());
+  return true;
+}
 
 bool ReplaceWithTemporary(const std::wstring& temporary, const std::wstring& path, std::string& error) {
   if (MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;

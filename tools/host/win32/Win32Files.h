@@ -23,7 +23,10 @@ bool ReplaceWithTemporary(const std::wstring& temporary, const std::wstring& pat
 // The temporary file that a write of `path` goes through.
 std::wstring TemporaryFor(const std::wstring& path);
 
-// The last Windows error as text.
+// Whether a file can be made at `path`: a file beside it is created and removed again.
+bool CanWrite(const std::wstring& path, std::string& error);
+
+// The last Windows error in plain words (the system's own texts follow the locale).
 std::string LastErrorText();
 
 }  // namespace gm::filterhost

@@ -1,0 +1,16 @@
+#include "tools/host/ParameterRanges.h"
+
+#include "app/FilterParameterSchema.h"
+
+namespace gm::filterhost {
+
+bool FindParameterRange(uint32_t key, CParameterRange& out) {
+  for (const CParameterRow& row : GetFilterParameterRows()) {
+    if (uint32_t(row.id) != key) continue;
+    out = {row.minimum, row.maximum, row.defaultValue};
+    return true;
+  }
+  return false;
+}
+
+}  // namespace gm::filterhost
