@@ -205,8 +205,9 @@ class Grainmend:
 
     def run(self, source, target, extra=(), measure=False, module=None):
         """Runs the filter (or another module); returns (seconds, peak resident
-        kilobytes or None)."""
-        command = [str(DENOISE), str(source), str(target), *extra]
+        kilobytes or None, the seconds of the selector calls and of the host's own
+        procedures in them, from the host's report)."""
+        command = [str(DENOISE), str(source), str(target), "--verbose", *extra]
         if measure:
             command = ["/usr/bin/time", "-v", *command]
         env = dict(self.env, GM_MODULE=str(module)) if module else self.env
@@ -221,7 +222,10 @@ class Grainmend:
         found = re.search(r"Maximum resident set size \(kbytes\): (\d+)", done.stderr)
         if found:
             peak = int(found.group(1))
-        return seconds, peak
+        calls = re.search(r"selector calls: ([0-9.]+) s", done.stdout)
+        procedures = re.search(r"host procedures: ([0-9.]+) s", done.stdout)
+        return (seconds, peak, float(calls.group(1)) if calls else float("nan"),
+                float(procedures.group(1)) if procedures else float("nan"))
 
 
 def run_nlm(rgb, condition):
@@ -362,7 +366,7 @@ def run_speed(grainmend, work, repeats, pass_through):
         runs = [grainmend.run(paths[name], target, extra, measure=True, module=module) for _ in range(times)]
         seconds = statistics.median(r[0] for r in runs)
         peak = max((r[1] or 0) for r in runs)
-        rows.append((label, seconds, peak))
+        rows.append((label, seconds, peak, statistics.median(r[2] for r in runs), statistics.median(r[3] for r in runs)))
         return seconds
 
     default = f"default workers ({DEFAULT_WORKERS})"
@@ -392,11 +396,16 @@ def run_speed(grainmend, work, repeats, pass_through):
              "worker count) and the render; median of "
              f"{repeats} (24 MP: one run). The image is a 12 MP crop of a painted scan with noise of sigma 10. "
              "Peak memory is the host process's maximum resident set size (/usr/bin/time -v).", "",
-             "| run | seconds | NLM time / this | peak memory |", "|---|---|---|---|"]
-    for label, seconds, peak in rows:
-        lines.append(f"| {label} | {seconds:.2f} | {nlm_seconds / seconds:.1f}x | {peak / 1024:.0f} MiB |")
+             "Selector calls: the wall time of the module's calls, what a user waits for in an editor; "
+             "host procedures: the part of it spent in the host's own procedures (advanceState, "
+             "progress, suites), as the host's report gives them.", "",
+             "| run | seconds | selector calls | host procedures | NLM time / this | peak memory |",
+             "|---|---|---|---|---|---|"]
+    for label, seconds, peak, calls, procedures in rows:
+        lines.append(f"| {label} | {seconds:.2f} | {calls:.2f} | {procedures:.2f} | {nlm_seconds / seconds:.1f}x "
+                     f"| {peak / 1024:.0f} MiB |")
     lines.append(f"| OpenCV NLM, 12 MP 8-bit in memory, h = hColor = {condition.nlm_h}, {cv2.getNumThreads()} threads "
-                 f"(its default) | {nlm_seconds:.2f} | 1.0x | |")
+                 f"(its default) | {nlm_seconds:.2f} | | | 1.0x | |")
     lines += ["", "Goal, 8 workers at least 10x faster than NLM: "
               f"{'met' if nlm_seconds / results['ppm'] >= 10 else 'not met'} "
               f"({nlm_seconds / results['png']:.1f}x with PNG files, {nlm_seconds / results['ppm']:.1f}x with PPM files)."]
