@@ -56,6 +56,20 @@ void ExpectUnchangedOutput(const CFiles& f) {
   EXPECT_TRUE(back.samples == f.raster.samples);
 }
 
+// As the 32-bit editors that load such modules, the host may use the address space above
+// 2 GiB: without it a 50-megapixel 16-bit image runs out of memory.
+TEST(FilterHostRun, TheHostIsLargeAddressAware) {
+  std::vector<uint8_t> exe;
+  std::string error;
+  ASSERT_TRUE(ReadFileBytes(Utf8ToWide(GM_FILTERHOST_EXE), exe, error)) << error;
+  ASSERT_GT(exe.size(), 0x40u);
+  const size_t pe = size_t(exe[0x3C]) | size_t(exe[0x3D]) << 8 | size_t(exe[0x3E]) << 16 | size_t(exe[0x3F]) << 24;
+  ASSERT_LT(pe + 24, exe.size());
+  ASSERT_EQ(std::string(exe.begin() + long(pe), exe.begin() + long(pe) + 4), std::string("PE\0\0", 4));
+  const uint16_t characteristics = uint16_t(exe[pe + 22] | exe[pe + 23] << 8);
+  EXPECT_NE(characteristics & 0x0020, 0) << "IMAGE_FILE_LARGE_ADDRESS_AWARE is not set";
+}
+
 TEST(FilterHostRun, FullSelectorSequenceReleasesEverySuite) {
   const CFiles f = Fixture("full", 3, 8);
   const CHostRun run = RunHost(GM_FILTER_MODULE, {"--about", f.in, f.out});

@@ -108,10 +108,11 @@ bool CFilterHost::RunFilter(CHostImage document) {
                  (played != nullptr ? "a descriptor of " + std::to_string(mPlayed->Items().size()) + " keys"
                                     : std::string("no descriptor")) +
                  (mModule.window != 0 ? ", the host window open" : ", no host window"));
+    const int64_t playedSerial = mHandles.Serial(played);
     ok = Call(kSelectorStart, mRecord);
     if (ok) ok = RunContinueLoop(*mRecord);
     mServer->Flush(*mRecord);
-    CollectDescriptor(played);
+    CollectDescriptor(played, playedSerial);
   }
   if (ok) ok = Call(kSelectorFinish, mRecord);
   mParameters = mRecord->parameters;
@@ -136,10 +137,12 @@ bool CFilterHost::RunContinueLoop(FilterRecord& record) {
   return true;
 }
 
-void CFilterHost::CollectDescriptor(Handle played) {
+void CFilterHost::CollectDescriptor(Handle played, int64_t playedSerial) {
   const Handle returned = mDescriptorParameters.descriptor;
   mDescriptorParameters.descriptor = nullptr;
-  if (played != nullptr && returned != played && mHandles.IsLive(played)) {
+  // The played handle may have been disposed and a new one made at its address.
+  const bool playedLive = played != nullptr && mHandles.Serial(played) == playedSerial;
+  if (playedLive && returned != played) {
     mReport.Problem("the descriptor handle passed to the module was neither disposed nor handed back");
     mHandles.Dispose(played);
   }
@@ -152,7 +155,7 @@ void CFilterHost::CollectDescriptor(Handle played) {
     mReport.Problem("the module returned a descriptor handle that is not live");
     return;
   }
-  if (returned == played) {
+  if (returned == played && playedLive) {
     mReport.Note("the module handed back the descriptor it was given");
   } else {
     CDescriptor recorded;

@@ -151,7 +151,7 @@ class CFilterHost {
   bool RunContinueLoop(gm::host::FilterRecord& record);
   void CheckSuitesReleased(int16_t selector);
   gm::host::Handle MakePlayedHandle();
-  void CollectDescriptor(gm::host::Handle played);
+  void CollectDescriptor(gm::host::Handle played, int64_t playedSerial);
   bool IsWithheld(const std::string& name, int32_t version) const;
 
   CModuleBinding mModule;

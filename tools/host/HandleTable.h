@@ -37,6 +37,9 @@ class CHandleTable {
   uint8_t* Lock(gm::host::Handle handle);
   bool Unlock(gm::host::Handle handle);
   const std::vector<uint8_t>* Bytes(gm::host::Handle handle) const;
+  // Which handle made here this is (from 1), or 0 for one that is not live: a handle
+  // disposed and another made at the same address differ by it.
+  int64_t Serial(gm::host::Handle handle) const;
 
   int64_t Made() const { return mMade; }
   int64_t Disposed() const { return mDisposed; }
@@ -51,6 +54,7 @@ class CHandleTable {
     uint8_t* master = nullptr;  // first member: the handle points here
     std::vector<uint8_t> bytes;
     int32_t locks = 0;
+    int64_t serial = 0;
   };
   CBlock* Find(gm::host::Handle handle) const;
 
