@@ -93,8 +93,12 @@ class CApplication : public CImageFilterValueProvider,
   int32_t GetHostError() const override { return mHostError; }
   void KeepHostError(int32_t code) override;
   // The code a call whose run did not end normally gives the host: the first host
-  // error, else the failure of the render, else the user-cancelled code.
+  // error, else the call's own failure, else the user-cancelled code.
   int32_t GetFailureCode() const;
+  // The noise analysis or the render could not finish for a reason of its own (not
+  // the host's): the call fails with `code`. Only the first is kept; from here on no
+  // window is shown, nothing is rendered and nothing is saved.
+  void KeepOwnFailure(int32_t code);
 
   // ---- Definitions -------------------------------------------------------------------
   // Appends a copy to the session's current values.
@@ -168,8 +172,8 @@ class CApplication : public CImageFilterValueProvider,
   CValueDataList MakeRenderParameters() const;
 
  private:
-  // Whether the host has cancelled or failed, or a render failed.
-  bool HasCallEnded() const { return HasEnded() || mRenderFailure != 0; }
+  // Whether the host has cancelled or failed, or the call failed on its own.
+  bool HasCallEnded() const { return HasEnded() || mOwnFailure != 0; }
   // The final render's run; false when it did not finish.
   bool RenderImage(CImageFilter& filter, CImageDataProvider& provider);
   void DestroyParts() noexcept;
@@ -187,5 +191,5 @@ class CApplication : public CImageFilterValueProvider,
   bool mSilent = false;
   CAutoUpdateAgent* mUpdateAgent = nullptr;  // not owned
   int32_t mHostError = 0;
-  int32_t mRenderFailure = 0;
+  int32_t mOwnFailure = 0;
 };

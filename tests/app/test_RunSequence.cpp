@@ -177,6 +177,31 @@ TEST_F(RunSequenceTest, ARenderThatFailsInTheFilterSavesNothing) {
   }
 }
 
+// An analysis that did not measure every tile for a reason of its own (a tile's work
+// block could not be had, a worker refused the tile) fails the call as out of memory,
+// like a failed render: no window, no render, nothing saved or recorded. The host's
+// own cancel or error during the analysis keeps its code (see kRunRows).
+TEST_F(RunSequenceTest, AnAnalysisThatFailsOnItsOwnFailsTheCall) {
+  for (EFilterFault fault : {EFilterFault::kPrepare, EFilterFault::kWorker}) {
+    for (int16_t playInfo : {kPlayDialogNone, kPlayDialogRequired}) {
+      SCOPED_TRACE(testing::Message() << "fault " << static_cast<int>(fault) << ", playInfo "
+                                      << playInfo);
+      CCallScript script;
+      script.playInfo = playInfo;
+      script.analysisFault = fault;
+      CCall call(script);
+      call.Initialize();
+      EXPECT_FALSE(call.application->Run());
+      EXPECT_EQ(call.application->GetFailureCode(), gm::host::kMemFullErr);
+      EXPECT_FALSE(call.windowRun.ran);
+      EXPECT_TRUE(call.Product().filterRecord.queued.empty()) << "nothing rendered";
+      EXPECT_EQ(call.application->GetStandInProvider()->GetWrites(), 0);
+      EXPECT_EQ(call.application->savedPreferences, 0);
+      EXPECT_EQ(call.application->writtenDescriptors, 0);
+    }
+  }
+}
+
 // The analysis runs before the preferences file is read: whatever the file holds, it
 // runs with the default count.
 TEST_F(RunSequenceTest, TheAnalysisUsesTheDefaultWorkerCount) {
