@@ -28,6 +28,7 @@
 #include "image/ImagePSHost.h"
 #include "model/Preferences.h"
 #include "model/Preset.h"
+#include "model/PresetFile.h"
 
 class CAutoUpdateAgent;
 class CGenericDialog;
@@ -135,6 +136,26 @@ class CApplication : public CImageFilterValueProvider,
   virtual void LoadPresets(bool withFactoryPresets);
   // The first preset with the id, or null. (The session finds presets through it.)
   CPreset* FindPreset(int32_t id) override;
+  // Saves the values as a user preset: the user preset of that name (letters compared
+  // without case) takes them, else a new one is appended; it gets a fresh id and is
+  // written at once. The saved preset, or null when it could not be written (the
+  // list then stays as it was).
+  virtual CPreset* SavePreset(const std::string& name, const std::string& group,
+                              const std::string& description, const CValueDataList& values);
+  // Deletes the user preset with the id and its own file; false when there is none,
+  // it is a factory preset, or its file stays.
+  virtual bool DeletePreset(int32_t id);
+  // Removes every preset of the group (compared byte for byte) with its file; true
+  // when any was removed.
+  virtual bool DeletePresetByName(const std::string& group);
+  // The folder the presets live in unless the user moves them: the settings folder.
+  // False when it cannot be made.
+  virtual bool GetDefaultPresetLocation(std::string& out) const;
+  // What the preset files of this call need: the session's definitions, the preset
+  // folder of the preferences, the preset selector, and the factory codes, which no
+  // user preset may take even while the factory presets are not in the list. Every
+  // preset operation of the call, the window's and dialogs' included, goes through it.
+  CPresetFileContext GetPresetFileContext();
 
   // ---- Dialogs of the product ----------------------------------------------------------
   virtual void ShowAboutBox();
