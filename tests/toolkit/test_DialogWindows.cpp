@@ -183,8 +183,29 @@ TEST_F(DialogWindows, AModalDialogStartsWithTheFirstFocusableControlFocused) {
     focusAtStart = backend.focus;
     bareWindow = bare.GetWindow();
   }));
-  bare.DoModal(nullptr, "t", true);
+  bare.DoModal(nullptr, "t", false);
   EXPECT_EQ(focusAtStart, bareWindow);  // nothing focusable: the dialog itself
+}
+
+// A resizable dialog (the main window) leaves the focus to its own logic: the toolkit
+// moves it nowhere when the window is made.
+TEST_F(DialogWindows, AResizableDialogGetsNoInitialFocus) {
+  CProbeDialog dialog;
+  CProbeOptions focusable;
+  focusable.focusable = true;
+  CProbeControl* control = nullptr;
+  dialog.build = [&](CProbeDialog& d) { control = d.Add<CProbeControl>(&d, "f", nullptr, focusable); };
+  backend.focus = nullptr;
+  NativeWindow focusAtStart = nullptr;
+  NativeWindow controlWindow = nullptr;
+  backend.script.push_back(ScriptAction([&] {
+    focusAtStart = backend.focus;
+    controlWindow = control->GetWindow();
+  }));
+  dialog.DoModal(nullptr, "t", true);
+  ASSERT_NE(controlWindow, nullptr);
+  EXPECT_NE(focusAtStart, controlWindow);
+  EXPECT_EQ(focusAtStart, nullptr);
 }
 
 TEST_F(DialogWindows, SetClientSizeCentresClampsAndRaises) {
