@@ -7,6 +7,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/FilterParameterSchema.h"
@@ -29,9 +30,9 @@ std::string Code(int32_t id) {
 }
 
 // The definitions as the product's documentation tables them, typed apart from the
-// product's own tables. Parameters: id, short label, long label, minimum, maximum,
-// default, scale, kind, level, group, key, enumeration labels, flags.
-struct CExpectedParameter {
+// product's own tables: id, short label, long label, minimum, maximum, default, scale,
+// kind, level, group, key, enumeration labels, flags.
+struct CExpectedDefinition {
   int32_t id;
   const char* label;
   const char* longLabel;
@@ -41,7 +42,7 @@ struct CExpectedParameter {
   uint32_t flags;
 };
 
-const CExpectedParameter kExpectedParameters[] = {
+const CExpectedDefinition kExpectedParameters[] = {
     {'stvS', "滤镜设置", "滤镜设置", 0, 40, 0, 0, 0, 0, -1, "", {}, 0u},
     {2, "降噪程度", "降噪程度", -1, 1, 0, 100, 0, 1, -1, "NoiseLevel", {}, 0u},
     {'stvB', "亮度", "亮度噪点水平", -20, 20, 0, 500, 0, 2, 2, "LuminanceAdjustment", {}, 0u},
@@ -91,47 +92,46 @@ const CExpectedParameter kExpectedParameters[] = {
     {'pdOt', "Output Type", "Output Type", 0, 1, 0, 100, 4, 2, 5, "", {"Current Preview", "All Previews"}, 0x00D90000u},
 };
 
-// Preferences: id, short label, long label, minimum, maximum, default, kind,
-// enumeration labels.
-struct CExpectedPreference {
-  int32_t id;
-  const char* label;
-  const char* longLabel;
-  int32_t minimum, maximum, defaultValue, kind;
-  std::vector<const char*> labels;
-};
+// Every preference has the scale 100, the level 0, the group -1, no key and no flags.
+CExpectedDefinition Preference(int32_t id, const char* label, const char* longLabel,
+                               int32_t minimum, int32_t maximum, int32_t defaultValue,
+                               int32_t kind, std::vector<const char*> labels) {
+  return {id, label, longLabel, minimum, maximum, defaultValue, 100, kind, 0, -1, "",
+          std::move(labels), 0u};
+}
 
-const CExpectedPreference kExpectedPreferences[] = {
-    {'prWw', "窗口宽度", "窗口宽度", 1050, 3000, 1050, 0, {}},
-    {'prWh', "窗口高度", "窗口高度", 752, 3000, 752, 0, {}},
-    {'prWz', "窗口最大化", "窗口最大化", 0, 1, 0, 0, {}},
-    {'prCg', "折叠组", "折叠组", 0, 2147483647, 0, 0, {}},
-    {'prTm', "颜色主题", "颜色主题", 0, 1, 0, 4, {"黑色", "银色"}},
-    {'prBl', "亮度", "亮度", 0, 100, 80, 0, {}},
-    {'prPb', "主预览", "主预览背景颜色", 0, 100, 50, 1, {}},
-    {'prTb', "Thumbnail", "Thumbnail Background Color", 0, 100, 20, 1, {}},
-    {'prMm', "Match Background with Mask Color", "Match Background with Mask Color", 0, 1, 1, 0, {}},
-    {'prTc', "线程计数", "线程计数", 0, 8, 0, 4, {"自动", "1", "2", "3", "4", "5", "6", "7", "8"}},
-    {'prPm', "预览模式", "预览模式", 0, 1, 1, 0, {}},
-    {'prPs', "Preview Split View", "Preview Split View", 0, 2, 0, 0, {}},
-    {'prMe', "Auto Expand Preview", "Auto Expand Mask Preview", 0, 1, 1, 0, {}},
-    {'prMl', "Default Latitude", "Default Latitude", 10, 100, 40, 0, {}},
-    {'prSe', "Auto-switch to \"Expand Mask Color\"", "Auto-switch to \"Expand Mask Color\"", 0, 1, 1, 0, {}},
-    {'prCw', "Center-Weighted \"Auto Mask\"", "Center-Weighted \"Auto Mask\"", 0, 1, 0, 0, {}},
-    {'prBp', "Bracketing Parameter", "Bracketing Parameter", 0, -1, 0, 0, {}},
-    {'prBr', "Bracketing Previews", "Bracketing Previews", 3, 7, 3, 0, {}},
-    {'prBs', "Bracketing Step", "Bracketing Step", 2, 30, 2, 0, {}},
-    {'prBc', "Bracketing Replace Previews", "Bracketing Replace Previews", 0, 1, 1, 0, {}},
-    {'prIm', "Presets Imported", "Presets Imported", 0, 1, 0, 0, {}},
-    {'prU1', "检查更新", "检查更新", 0, 1, 1, 0, {}},
-    {'prU2', "更新时间表", "更新时间表", 0, 2, 0, 0, {}},
-    {'prU3', "Last Time Updated", "Last Time Updated", 0, 2147483647, 0, 0, {}},
-    {'prTx', "Maximum Cached", "Maximum Cached", 0, 100, 40, 0, {}},
-    {'prTi', "Cache", "Thumbnail Cache Size", 1, 40, 5, 0, {}},
-    {'prTs', "Maximum Size", "Maximum Thumbnail Size", 200, 700, 480, 0, {}},
-    {'prBo', "Use Last Params", "Use Parameters From Last Session As Default", 0, 1, 0, 0, {}},
-    {'prBf', "Show File Names", "Show File Names", 0, 1, 0, 0, {}},
-    {'prBb', "Prepare On Startup", "Prepare Editable Versions At The Beginning", 0, 1, 0, 0, {}},
+// id, short label, long label, minimum, maximum, default, kind, enumeration labels.
+const CExpectedDefinition kExpectedPreferences[] = {
+    Preference('prWw', "窗口宽度", "窗口宽度", 1050, 3000, 1050, 0, {}),
+    Preference('prWh', "窗口高度", "窗口高度", 752, 3000, 752, 0, {}),
+    Preference('prWz', "窗口最大化", "窗口最大化", 0, 1, 0, 0, {}),
+    Preference('prCg', "折叠组", "折叠组", 0, 2147483647, 0, 0, {}),
+    Preference('prTm', "颜色主题", "颜色主题", 0, 1, 0, 4, {"黑色", "银色"}),
+    Preference('prBl', "亮度", "亮度", 0, 100, 80, 0, {}),
+    Preference('prPb', "主预览", "主预览背景颜色", 0, 100, 50, 1, {}),
+    Preference('prTb', "Thumbnail", "Thumbnail Background Color", 0, 100, 20, 1, {}),
+    Preference('prMm', "Match Background with Mask Color", "Match Background with Mask Color", 0, 1, 1, 0, {}),
+    Preference('prTc', "线程计数", "线程计数", 0, 8, 0, 4, {"自动", "1", "2", "3", "4", "5", "6", "7", "8"}),
+    Preference('prPm', "预览模式", "预览模式", 0, 1, 1, 0, {}),
+    Preference('prPs', "Preview Split View", "Preview Split View", 0, 2, 0, 0, {}),
+    Preference('prMe', "Auto Expand Preview", "Auto Expand Mask Preview", 0, 1, 1, 0, {}),
+    Preference('prMl', "Default Latitude", "Default Latitude", 10, 100, 40, 0, {}),
+    Preference('prSe', "Auto-switch to \"Expand Mask Color\"", "Auto-switch to \"Expand Mask Color\"", 0, 1, 1, 0, {}),
+    Preference('prCw', "Center-Weighted \"Auto Mask\"", "Center-Weighted \"Auto Mask\"", 0, 1, 0, 0, {}),
+    Preference('prBp', "Bracketing Parameter", "Bracketing Parameter", 0, -1, 0, 0, {}),
+    Preference('prBr', "Bracketing Previews", "Bracketing Previews", 3, 7, 3, 0, {}),
+    Preference('prBs', "Bracketing Step", "Bracketing Step", 2, 30, 2, 0, {}),
+    Preference('prBc', "Bracketing Replace Previews", "Bracketing Replace Previews", 0, 1, 1, 0, {}),
+    Preference('prIm', "Presets Imported", "Presets Imported", 0, 1, 0, 0, {}),
+    Preference('prU1', "检查更新", "检查更新", 0, 1, 1, 0, {}),
+    Preference('prU2', "更新时间表", "更新时间表", 0, 2, 0, 0, {}),
+    Preference('prU3', "Last Time Updated", "Last Time Updated", 0, 2147483647, 0, 0, {}),
+    Preference('prTx', "Maximum Cached", "Maximum Cached", 0, 100, 40, 0, {}),
+    Preference('prTi', "Cache", "Thumbnail Cache Size", 1, 40, 5, 0, {}),
+    Preference('prTs', "Maximum Size", "Maximum Thumbnail Size", 200, 700, 480, 0, {}),
+    Preference('prBo', "Use Last Params", "Use Parameters From Last Session As Default", 0, 1, 0, 0, {}),
+    Preference('prBf', "Show File Names", "Show File Names", 0, 1, 0, 0, {}),
+    Preference('prBb', "Prepare On Startup", "Prepare Editable Versions At The Beginning", 0, 1, 0, 0, {}),
 };
 
 void ExpectLabels(const CValue& value, const std::vector<const char*>& labels) {
@@ -140,6 +140,30 @@ void ExpectLabels(const CValue& value, const std::vector<const char*>& labels) {
     const std::string* label = value.GetEnumLabel(static_cast<int32_t>(i));
     ASSERT_NE(label, nullptr) << i;
     EXPECT_EQ(*label, labels[i]) << i;
+  }
+}
+
+template <std::size_t N>
+void ExpectRows(const CValueList& values, const CExpectedDefinition (&rows)[N]) {
+  ASSERT_EQ(values.GetCount(), N);
+  for (std::size_t i = 0; i < N; ++i) {
+    const CExpectedDefinition& row = rows[i];
+    const CValue& value = values[i];
+    SCOPED_TRACE(Code(row.id));
+    EXPECT_EQ(value.GetId(), row.id);
+    EXPECT_EQ(value.GetLabel(), row.label);
+    EXPECT_EQ(value.GetLongLabel(), row.longLabel);
+    EXPECT_EQ(value.GetLongLabel2(), row.longLabel);
+    EXPECT_EQ(value.GetMin(), row.minimum);
+    EXPECT_EQ(value.GetMax(), row.maximum);
+    EXPECT_EQ(value.GetDefault(), row.defaultValue);
+    EXPECT_EQ(value.GetScale(), row.scale);
+    EXPECT_EQ(value.GetKind(), row.kind);
+    EXPECT_EQ(value.GetLevel(), row.level);
+    EXPECT_EQ(value.GetGroup(), row.group);
+    EXPECT_EQ(value.GetKey(), row.key);
+    EXPECT_EQ(value.GetFlags(), row.flags);
+    ExpectLabels(value, row.labels);
   }
 }
 
@@ -181,28 +205,7 @@ TEST_F(SchemaTest, FortySevenParametersWithSixGroupHeaders) {
 }
 
 // Every definition is its row of the table, in the table's order.
-TEST_F(SchemaTest, EveryParameterIsItsRowOfTheTable) {
-  ASSERT_EQ(Parameters().GetCount(), std::size(kExpectedParameters));
-  for (size_t i = 0; i < std::size(kExpectedParameters); ++i) {
-    const CExpectedParameter& row = kExpectedParameters[i];
-    const CValue& value = Parameters()[i];
-    SCOPED_TRACE(Code(row.id));
-    EXPECT_EQ(value.GetId(), row.id);
-    EXPECT_EQ(value.GetLabel(), row.label);
-    EXPECT_EQ(value.GetLongLabel(), row.longLabel);
-    EXPECT_EQ(value.GetLongLabel2(), row.longLabel);
-    EXPECT_EQ(value.GetMin(), row.minimum);
-    EXPECT_EQ(value.GetMax(), row.maximum);
-    EXPECT_EQ(value.GetDefault(), row.defaultValue);
-    EXPECT_EQ(value.GetScale(), row.scale);
-    EXPECT_EQ(value.GetKind(), row.kind);
-    EXPECT_EQ(value.GetLevel(), row.level);
-    EXPECT_EQ(value.GetGroup(), row.group);
-    EXPECT_EQ(value.GetKey(), row.key);
-    EXPECT_EQ(value.GetFlags(), row.flags);
-    ExpectLabels(value, row.labels);
-  }
-}
+TEST_F(SchemaTest, EveryParameterIsItsRowOfTheTable) { ExpectRows(Parameters(), kExpectedParameters); }
 
 // Every leaf names the header it follows, except the output options, which name the
 // frequency group 5 under their own header 7.
@@ -379,22 +382,7 @@ TEST_F(SchemaTest, ThirtyPreferencesInFileOrder) {
   }
 }
 
-TEST_F(SchemaTest, EveryPreferenceIsItsRowOfTheTable) {
-  ASSERT_EQ(Preferences().GetCount(), std::size(kExpectedPreferences));
-  for (size_t i = 0; i < std::size(kExpectedPreferences); ++i) {
-    const CExpectedPreference& row = kExpectedPreferences[i];
-    const CValue& value = Preferences()[i];
-    SCOPED_TRACE(Code(row.id));
-    EXPECT_EQ(value.GetId(), row.id);
-    EXPECT_EQ(value.GetLabel(), row.label);
-    EXPECT_EQ(value.GetLongLabel(), row.longLabel);
-    EXPECT_EQ(value.GetMin(), row.minimum);
-    EXPECT_EQ(value.GetMax(), row.maximum);
-    EXPECT_EQ(value.GetDefault(), row.defaultValue);
-    EXPECT_EQ(value.GetKind(), row.kind);
-    ExpectLabels(value, row.labels);
-  }
-}
+TEST_F(SchemaTest, EveryPreferenceIsItsRowOfTheTable) { ExpectRows(Preferences(), kExpectedPreferences); }
 
 // Defaults lie inside the ranges, except for the bracketing parameter, whose "range"
 // 0..-1 only marks a four-character code that is not to be clamped.
