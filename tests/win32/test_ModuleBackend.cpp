@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 
 namespace {
 
