@@ -8,8 +8,8 @@
 #include "resources/ArtCanvas.h"
 
 struct CWordmarkStyle {
-  int32_t xHeight;    // height of a, e, i, m, n, r (even when the stroke is even)
-  int32_t capHeight;  // height of G and d; the dot of i sits below it
+  int32_t xHeight;    // height of a, e, i, m, n, r; even with an even stroke, so bars sit on whole pixels
+  int32_t capHeight;  // height of G and d, and the top of the dot of i
   int32_t stroke;     // every stem, bowl and bar
   int32_t gap;        // between letters
 };
