@@ -1,7 +1,7 @@
 // The module's Windows entry points: the loader's DllMain and the exported PluginMain.
 // Everything they do beyond storing the module handle and converting text is the
 // portable DispatchSelector.
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 
 #include <cstdint>
 #include <string>

@@ -18,7 +18,7 @@
 #include "model/FileSystem.h"
 #include "model/PresetList.h"
 #include "model/win32/Win32FileSystem.h"
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 
 namespace {
 
