@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/win32/Windows.h"
 #include "resources/BitmapArt.h"
 #include "resources/CursorArt.h"
-#include "toolkit/win32/Windows.h"
 
 namespace {
 
