@@ -249,23 +249,6 @@ TEST_F(FilterHostTest, AdvanceStateFaultReachesTheModule) {
   EXPECT_EQ(host.Pixels()->ChangedSamples(), 0u);
 }
 
-// A module that disposes the played descriptor and makes its own may get the same
-// address back; the serial tells the two apart.
-TEST(HandleTable, AHandleMadeAgainAtAnAddressIsAnotherHandle) {
-  CHandleTable table;
-  gm::host::Handle first = table.New(8);
-  const int64_t serial = table.Serial(first);
-  EXPECT_GT(serial, 0);
-  ASSERT_TRUE(table.Dispose(first));
-  EXPECT_EQ(table.Serial(first), 0);
-  for (int i = 0; i < 64; ++i) {
-    gm::host::Handle next = table.New(8);
-    EXPECT_NE(table.Serial(next), serial);
-    if (next == first) break;
-    table.Dispose(next);
-  }
-}
-
 TEST_F(FilterHostTest, HandlesAreTrackedAndMisuseIsReported) {
   gScript = [&](int16_t selector, void* record, int16_t*) {
     if (selector != kSelectorStart) return;

@@ -103,12 +103,12 @@ bool CFilterHost::RunFilter(CHostImage document) {
   }
   if (ok) {
     const Handle played = MakePlayedHandle();
+    const uint64_t playedSerial = mHandles.Serial(played);
     mDescriptorParameters.descriptor = played;
     mReport.Note("start with playInfo " + std::to_string(mPlayInfo) + ", " +
                  (played != nullptr ? "a descriptor of " + std::to_string(mPlayed->Items().size()) + " keys"
                                     : std::string("no descriptor")) +
                  (mModule.window != 0 ? ", the host window open" : ", no host window"));
-    const int64_t playedSerial = mHandles.Serial(played);
     ok = Call(kSelectorStart, mRecord);
     if (ok) ok = RunContinueLoop(*mRecord);
     mServer->Flush(*mRecord);
@@ -137,10 +137,9 @@ bool CFilterHost::RunContinueLoop(FilterRecord& record) {
   return true;
 }
 
-void CFilterHost::CollectDescriptor(Handle played, int64_t playedSerial) {
+void CFilterHost::CollectDescriptor(Handle played, uint64_t playedSerial) {
   const Handle returned = mDescriptorParameters.descriptor;
   mDescriptorParameters.descriptor = nullptr;
-  // The played handle may have been disposed and a new one made at its address.
   const bool playedLive = played != nullptr && mHandles.Serial(played) == playedSerial;
   if (playedLive && returned != played) {
     mReport.Problem("the descriptor handle passed to the module was neither disposed nor handed back");

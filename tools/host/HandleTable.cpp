@@ -20,7 +20,8 @@ Handle CHandleTable::NewFrom(const std::vector<uint8_t>& bytes) {
   block->bytes = bytes;
   block->master = block->bytes.empty() ? gEmptyBytes : block->bytes.data();
   Handle handle = reinterpret_cast<Handle>(&block->master);
-  block->serial = ++mMade;
+  ++mMade;
+  block->serial = uint64_t(mMade);
   mHandles.emplace(handle, std::move(block));
   return handle;
 }
@@ -43,7 +44,7 @@ bool CHandleTable::Dispose(Handle handle) {
 
 bool CHandleTable::IsLive(Handle handle) const { return Find(handle) != nullptr; }
 
-int64_t CHandleTable::Serial(Handle handle) const {
+uint64_t CHandleTable::Serial(Handle handle) const {
   const CBlock* block = Find(handle);
   return block == nullptr ? 0 : block->serial;
 }
