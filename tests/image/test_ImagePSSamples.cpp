@@ -183,10 +183,13 @@ TEST_P(HostProviderTransparency, WritesOnlyBelowTheInputTransparency) {
   }
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(run.source.channels, run.result.channels);
-  // The transparency is the plane after the colour planes, written after them.
+  // The transparency is the plane after the colour planes, written with them.
   int32_t transparencyWrites = 0;
   for (const CAdvanceCall& call : run.log.advance) {
-    if (!IsEmptyRect(call.outRect) && call.outLo == 3) ++transparencyWrites;
+    if (IsEmptyRect(call.outRect)) continue;
+    EXPECT_EQ(call.outLo, 0);
+    EXPECT_EQ(call.outHi, 3);
+    ++transparencyWrites;
   }
   EXPECT_GT(transparencyWrites, 0);
 }
@@ -229,7 +232,8 @@ TEST(HostProviderSamples, NoTransparencyGoesToAHostThatTakesNone) {
   EXPECT_EQ(run.source.alpha, run.result.alpha);
   for (const CAdvanceCall& call : run.log.advance) {
     if (!IsEmptyRect(call.outRect)) {
-      EXPECT_LT(call.outLo, 3);
+      EXPECT_EQ(call.outLo, 0);
+      EXPECT_EQ(call.outHi, 2);
     }
   }
 }
