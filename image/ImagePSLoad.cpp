@@ -26,7 +26,7 @@ Fixed RateForScale(float scale) {
 
 }  // namespace
 
-Rect16 CImagePSDataProvider::ToHostRect(const CImageRect& rect, Fixed rate) const {
+Rect16 CImagePSDataProvider::ToHostRect(const CRect& rect, Fixed rate) const {
   // A reduced image is read at a rate; the host maps a requested coordinate c to
   // c * rate, so the filter rectangle's origin is asked for divided by the rate.
   const int32_t left = static_cast<int32_t>((int64_t(mRecord->filterRect.left) << 16) / rate);
@@ -58,7 +58,7 @@ bool CImagePSDataProvider::LoadTile(CImageTile& tile) {
   bool loaded = ReadPlanes(tile, *data, wide);
   ClearRequest();
   if (loaded && IsLabImage()) {
-    loaded = ConvertLab(tile, CImageRect{0, 0, tile.GetOuterWidth(), tile.GetOuterHeight()}, true);
+    loaded = ConvertLab(tile, CRect{0, 0, tile.GetOuterWidth(), tile.GetOuterHeight()}, true);
   }
   // Samples the host never delivered must not be filtered as if they were its pixels.
   if (!loaded) data->ReleaseBuffers();

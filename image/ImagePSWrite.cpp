@@ -27,10 +27,10 @@ bool CImagePSDataProvider::WriteTile(CImageTile& tile) {
   }
   bool written = !mRunState->HasEnded();
   if (written && IsLabImage()) {
-    const CImageRect outer = tile.GetOuterRect();
-    const CImageRect cell = tile.GetCellRect();
+    const CRect outer = tile.GetOuterRect();
+    const CRect cell = tile.GetCellRect();
     written = ConvertLab(tile,
-                         CImageRect{cell.left - outer.left, cell.top - outer.top,
+                         CRect{cell.left - outer.left, cell.top - outer.top,
                                     cell.right - outer.left, cell.bottom - outer.top},
                          false);
   }
@@ -45,8 +45,8 @@ bool CImagePSDataProvider::WriteCell(CImageTile& tile, CImagePSTileData& data) {
   const bool wide = IsWideSamples(tile.GetBitsPerPixel());
   // A wide tile carries 16-bit samples that an 8-bit host has no room for.
   if (wide && mRecord->depth != 16) return false;
-  const CImageRect outer = tile.GetOuterRect();
-  const CImageRect cell = tile.GetCellRect();
+  const CRect outer = tile.GetOuterRect();
+  const CRect cell = tile.GetCellRect();
   const Rect16 rect = ToHostRect(cell, kFullRate);
   mRecord->outRect = rect;
   // The host is not asked to read what the write never looks at.

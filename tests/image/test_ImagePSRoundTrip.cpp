@@ -102,7 +102,7 @@ void ExpectSourceCache(const CImagePSDataProvider& provider, const CHostImage& d
     const CImageTile& tile = source.GetTile(i);
     const CImagePSTileData& data = *GetPSTileData(tile);
     ASSERT_EQ(tile.GetBitsPerPixel(), 24);
-    const CImageRect outer = tile.GetOuterRect();
+    const CRect outer = tile.GetOuterRect();
     const int64_t plane = int64_t(outer.Width()) * outer.Height();
     for (int32_t y = outer.top; y < outer.bottom; ++y) {
       for (int32_t x = outer.left; x < outer.right; ++x) {
@@ -242,7 +242,7 @@ TEST_P(HostProviderCells, EachTileWritesItsOwnCellOnly) {
   const CRoundTripCase& c = GetParam();
   const CHostImage document = MakeHostDocument(SpecFor(c));
   Rect16 filterRect{};
-  std::vector<CImageRect> cells;
+  std::vector<CRect> cells;
   CHostRun run = RunInHost(document, SetupFor(c), [&](CStartCall& call) {
     filterRect = call.record.filterRect;
     CImagePSDataProvider provider(call.allocator, call.runState, call.links);

@@ -189,7 +189,7 @@ TEST(HostProviderSamples, AReducedImageWithoutTheSourceIsReadAtItsRate) {
     wrong = 0;
     for (int32_t i = 0; i < cached.GetTileCount(); ++i) {
       const CImageTile& tile = cached.GetTile(i);
-      const CImageRect outer = tile.GetOuterRect();
+      const CRect outer = tile.GetOuterRect();
       for (int32_t c = 0; c < 3; ++c) {
         const std::vector<uint32_t> samples = PlaneSamples(tile, c);
         for (int32_t y = 0; y < outer.Height(); ++y)
@@ -226,7 +226,7 @@ TEST_P(HostProviderTransparency, WritesOnlyBelowTheInputTransparency) {
     CImagePSDataProvider provider(call.allocator, call.runState, call.links);
     wanted = provider.WantsOutputTransparency();
     RenderThrough(provider, 16, 4, [&](CImageTile& tile) {
-      const CImageRect outer = tile.GetOuterRect();
+      const CRect outer = tile.GetOuterRect();
       uint8_t* plane = GetPSTileData(tile)->GetAuxiliaryPlane().GetBytes();
       for (int32_t y = 0; y < outer.Height(); ++y)
         for (int32_t x = 0; x < outer.Width(); ++x)

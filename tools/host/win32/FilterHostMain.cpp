@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 #include "tools/host/HostSession.h"
 #include "tools/host/win32/ComPtr.h"
 #include "tools/host/win32/HostWindow.h"
