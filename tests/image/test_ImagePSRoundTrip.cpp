@@ -312,7 +312,7 @@ void MoveEachPlane(CImageTile& tile) {
       for (uint64_t i = 0; i < n; ++i) samples[i] = uint8_t(samples[i] + step);
     }
   }
-  const CImageRect outer = tile.GetOuterRect();
+  const CRect outer = tile.GetOuterRect();
   uint8_t* auxiliary = data.GetAuxiliaryPlane().GetBytes();
   for (int32_t y = 0; y < outer.Height(); ++y)
     for (int32_t x = 0; x < outer.Width(); ++x)
