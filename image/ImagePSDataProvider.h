@@ -112,8 +112,9 @@ class CImagePSDataProvider : public CImageCacheableDataProvider {
   gm::host::Rect16 ToHostRect(const CRect& rect, gm::host::Fixed rate) const;
   // LoadTile's steps.
   bool AllocateBuffers(CImageTile& tile, CImagePSTileData& data);
-  bool ReadColourPlanes(CImageTile& tile, CImagePSTileData& data, bool wide);
-  bool ReadTransparency(CImageTile& tile, CImagePSTileData& data);
+  // The colour planes and the transparency in one request, and the mask with them.
+  bool ReadPlanes(CImageTile& tile, CImagePSTileData& data, bool wide);
+  void ReadMask(CImageTile& tile, CImagePSTileData& data);
   bool CheckDelivery(const void* data, int32_t rowBytes, int32_t width, int32_t sampleBytes);
   // WriteTile's steps.
   bool WriteCell(CImageTile& tile, CImagePSTileData& data);

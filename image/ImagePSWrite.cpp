@@ -1,9 +1,10 @@
 // CImagePSDataProvider: writing a filtered tile's cell back to the host.
 //
-// One plane per advanceState call: the colour planes the host takes, then, when the
-// tile still carries its auxiliary plane and the host takes a transparency back, the
-// transparency. The host hands out each plane's output rows filled with what it holds,
-// and commits them at the next call; only the cell's rows and columns are written.
+// One advanceState call from plane 0 hands out every plane the cell goes back to,
+// interleaved: the colour planes the host takes, then, when the tile still carries its
+// auxiliary plane and the host takes a transparency back, the transparency. The host
+// fills the output rows with what it holds and commits them at the next call; only the
+// cell's rows and columns are written.
 #include <algorithm>
 
 #include "image/Image.h"
@@ -67,21 +68,25 @@ bool CImagePSDataProvider::WriteCell(CImageTile& tile, CImagePSTileData& data) {
   const int32_t hostSample = mRecord->depth == 16 ? 2 : 1;
   const uint8_t* colour = data.GetColourBuffer().GetBytes();
 
-  for (int32_t p = 0; p < planes; ++p) {
-    mRecord->outLoPlane = mRecord->outHiPlane = static_cast<int16_t>(p);
-    if (!AdvanceState()) return false;
-    if (!CheckDelivery(mRecord->outData, mRecord->outRowBytes, width, hostSample)) return false;
-    const image_ps::CHostRows to{static_cast<uint8_t*>(mRecord->outData), mRecord->outRowBytes,
-                                 mRecord->depth};
-    if (p < colourPlanes) {
-      const int64_t first = (p * planeSamples + cellStart) * sampleBytes;
-      image_ps::StorePlane(colour + first, stride, wide, width, height, to);
-      continue;
-    }
+  mRecord->outLoPlane = 0;
+  mRecord->outHiPlane = static_cast<int16_t>(planes - 1);
+  if (!AdvanceState()) return false;
+  if (!CheckDelivery(mRecord->outData, mRecord->outRowBytes, width, planes * hostSample)) {
+    return false;
+  }
+  const auto rows = [&](int32_t plane) {
+    return image_ps::HostPlaneRows(mRecord->outData, mRecord->outRowBytes, mRecord->depth, planes,
+                                   plane);
+  };
+  for (int32_t p = 0; p < colourPlanes; ++p) {
+    const int64_t first = (p * planeSamples + cellStart) * sampleBytes;
+    image_ps::StorePlane(colour + first, stride, wide, width, height, rows(p));
+  }
+  if (transparency) {
     const CMemoryBlock& input = data.GetInputTransparency();
     image_ps::StoreTransparency(data.GetAuxiliaryPlane().GetBytes() + cellStart,
                                 input.IsEmpty() ? nullptr : input.GetBytes() + cellStart, stride,
-                                width, height, to);
+                                width, height, rows(colourPlanes));
   }
   return true;
 }

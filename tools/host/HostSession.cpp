@@ -167,6 +167,7 @@ class CSession {
     host.SetPlayInfo(int16_t(mOptions.PlayInfo()));
     if (mHasDescriptor) host.SetDescriptor(mDescriptor);
     if (mOptions.failAdvanceCall > 0) host.SetAdvanceFault(mOptions.failAdvanceCall, mOptions.failAdvanceCode);
+    host.SetPlanesFromZeroOnly(mOptions.planesFromZeroOnly);
     bool ok = true;
     if (mOptions.about) ok = host.RunAbout();
     const bool filter = !mOptions.input.empty();
