@@ -71,6 +71,8 @@ class CFilterHost {
   void SetExtraRowBytes(int32_t bytes) { mExtraRowBytes = bytes; }
   // Told of every well-formed progressProc call (done of total).
   void SetProgressSink(std::function<void(int32_t, int32_t)> sink) { mProgressSink = std::move(sink); }
+  // Serve plane requests as a host that honours only those starting at plane 0.
+  void SetPlanesFromZeroOnly(bool on) { mPlanesFromZeroOnly = on; }
 
   // The about selector. True when its result word was 0.
   bool RunAbout();
@@ -154,7 +156,9 @@ class CFilterHost {
   bool RunContinueLoop(gm::host::FilterRecord& record);
   void CheckSuitesReleased(int16_t selector);
   gm::host::Handle MakePlayedHandle();
-  void CollectDescriptor(gm::host::Handle played);
+  // played and its serial as it was made: the module may dispose it and get a new
+  // handle at the same address, which is then a descriptor of its own.
+  void CollectDescriptor(gm::host::Handle played, uint64_t playedSerial);
   bool IsWithheld(const std::string& name, int32_t version) const;
 
   CModuleBinding mModule;
@@ -167,6 +171,7 @@ class CFilterHost {
   int32_t mFaultCall = 0;
   gm::host::OSErr mFaultCode = 0;
   int32_t mExtraRowBytes = 0;
+  bool mPlanesFromZeroOnly = false;
   bool mClosed = false;
 
   CHandleTable mHandles;

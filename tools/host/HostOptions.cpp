@@ -95,11 +95,13 @@ bool ParseHostOptions(const std::vector<std::string>& args, CHostOptions& out, s
     else if (a == "--keys") out.keys = true;
     else if (a == "--verbose") out.verbose = true;
     else if (a == "--progress") out.progress = true;
+    else if (a == "--planes-from-zero-only") out.planesFromZeroOnly = true;
     else if (a == "--module") { if (!value(out.module)) return false; }
     else if (a == "--mask") { if (!value(out.mask)) return false; }
     else if (a == "--record") { if (!value(out.record)) return false; }
     else if (a == "--play") { if (!value(out.play)) return false; }
     else if (a == "--report") { if (!value(out.report)) return false; }
+    else if (a == "--shown-names") { if (!value(out.shownInput) || !value(out.shownOutput)) return false; }
     else if (a == "--depth") {
       if (!value(v)) return false;
       if (v != "8" && v != "16") { error = "--depth takes 8 or 16, not " + v; return false; }
@@ -199,12 +201,19 @@ std::string HostUsage() {
       "                       descriptor (repeatable)\n"
       "  --fail-advance N[:CODE]\n"
       "                       the Nth advanceState answers CODE (default -128)\n"
+      "  --planes-from-zero-only\n"
+      "                       answer a request for planes that does not start at\n"
+      "                       plane 0 with plane 0 onwards, reading and writing, as\n"
+      "                       some hosts do\n"
+      "  --shown-names IN OUT the names messages give the input and the output\n"
+      "                       (for a caller that passes stand-ins of the user's files)\n"
       "  --help               this text\n"
       "\n"
       "Exit status: 0 when every call's result word was 0; 1 when the module returned\n"
       "an error; 2 for a bad command line, an unreadable file or a module that cannot\n"
       "run on this image; 3 when the module succeeded but misbehaved (suites still\n"
-      "held, handles leaked, bad requests); 4 when the module crashed.\n";
+      "held, handles leaked, bad requests); 4 when the module crashed; 5 when the\n"
+      "host ran out of memory (no output is written).\n";
 }
 
 }  // namespace gm::filterhost

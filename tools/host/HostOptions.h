@@ -26,6 +26,10 @@ struct CHostOptions {
   std::string record;       // where to write the descriptor the module returns
   std::string play;         // a descriptor file to pass to the module
   std::string report;       // where to write the report besides standard output
+  // The names messages give IN and OUT, when they stand in for the user's files (a
+  // caller that converts the user's images passes its own temporary files).
+  std::string shownInput;
+  std::string shownOutput;
   bool about = false;
   bool dialog = false;
   bool help = false;
@@ -41,6 +45,7 @@ struct CHostOptions {
   std::set<ESuite> withheld;
   int32_t failAdvanceCall = 0;
   int16_t failAdvanceCode = -128;
+  bool planesFromZeroOnly = false;  // answer plane requests as some hosts do
 
   int32_t PlayInfo() const { return playInfo >= 0 ? playInfo : (dialog ? 1 : 2); }
 };

@@ -1,6 +1,7 @@
 #include "tools/host/HostSession.h"
 
 #include <cctype>
+#include <new>
 #include <sstream>
 
 #include "tools/host/DescriptorFile.h"
@@ -68,7 +69,21 @@ class CSession {
 
   std::string Details() const { return mOut.str(); }
 
+  // A request for memory failed in the host itself; whatever was written goes through
+  // a temporary file, so the input and the output are as they were.
+  int OutOfMemory() {
+    Fail("out of memory: the image needs more than this 32-bit host can hold (the input is untouched; no "
+         "output was written)");
+    return kExitOutOfMemory;
+  }
+
  private:
+  std::string Shown(const std::string& path) const {
+    if (path == mOptions.input && !mOptions.shownInput.empty()) return mOptions.shownInput;
+    if (path == mOptions.output && !mOptions.shownOutput.empty()) return mOptions.shownOutput;
+    return ShownPath(path);
+  }
+
   bool Fail(const std::string& why) {
     mOut << "filterhost: " << why << "\n";
     mOutcome.messages.push_back(why);
@@ -140,7 +155,7 @@ class CSession {
   bool PrepareDocument() {
     std::string error;
     CRaster raster;
-    const std::string in = ShownPath(mOptions.input), out = ShownPath(mOptions.output);
+    const std::string in = Shown(mOptions.input), out = Shown(mOptions.output);
     if (ImageFormatForPath(mOptions.output) == EImageFormat::kUnknown)
       return Fail("cannot tell the format of " + out + " from its name (png, tif, jpg, bmp, pgm, ppm, pnm, pam)");
     // Found now, not after the whole render.
@@ -149,6 +164,9 @@ class CSession {
     if (!mEnv.ReadImage(mOptions.input, raster, error)) return Fail("cannot read " + in + ": " + error);
     mReport.FileTime("image read", SecondsSince(started));
     CDocumentRequest request;
+    mInputInks = raster.inks;
+    // A CMYK file is filtered as RGB unless a mode is asked: filters take CMYK documents
+    // one ink at a time (--mode cmyk1), which keeps the other inks as they are.
     request.model = mOptions.modeGiven ? mOptions.model
                                        : (raster.ColorChannels() == 1 ? EColorModel::kGray : EColorModel::kRGB);
     request.depth = mOptions.depth;
@@ -232,6 +250,7 @@ class CSession {
     if (mHasDescriptor) host.SetDescriptor(mDescriptor);
     if (mOptions.failAdvanceCall > 0) host.SetAdvanceFault(mOptions.failAdvanceCall, mOptions.failAdvanceCode);
     if (mOptions.progress) host.SetProgressSink([this](int32_t done, int32_t total) { mEnv.ShowProgress(done, total); });
+    host.SetPlanesFromZeroOnly(mOptions.planesFromZeroOnly);
     bool ok = true;
     if (mOptions.about) ok = host.RunAbout();
     const bool filter = !mOptions.input.empty();
@@ -245,7 +264,7 @@ class CSession {
            << " samples changed, " << host.Pixels()->AdvanceCalls() << " advanceState calls\n";
     }
     const int16_t failure = mReport.FirstError();
-    const std::string unwritten = filter ? "; " + ShownPath(mOptions.output) + " was not written" : "";
+    const std::string unwritten = filter ? "; " + Shown(mOptions.output) + " was not written" : "";
     if (failure != 0) {
       const char* selector = "";
       for (const CSelectorCall& call : mReport.Selectors()) {
@@ -282,7 +301,7 @@ class CSession {
   // The line a user sees: what was made of what, and where the time went.
   void Summarize(const CHostImage& d, const std::string& note) {
     std::ostringstream line;
-    line << ShownPath(mOptions.input) << " -> " << ShownPath(mOptions.output) << ": " << d.width << " x " << d.height
+    line << Shown(mOptions.input) << " -> " << Shown(mOptions.output) << ": " << d.width << " x " << d.height
          << " " << ColorModelName(d.model) << " " << d.depth << "-bit, filtered in "
          << SecondsText(mReport.SelectorSeconds()) << " (host procedures " << SecondsText(mReport.ProcedureSeconds())
          << ")";
@@ -304,13 +323,15 @@ class CSession {
     }
     if (mOptions.input.empty()) return true;
     const CHostImage& result = host.Pixels()->Result();
-    const CRaster raster = DocumentToRaster(result, result.depth);
+    const CRaster raster = DocumentToRaster(result, result.depth, mInputInks);
     std::string note;
+    if (mInputInks && result.model != EColorModel::kCMYK)
+      note = "inks rebuilt from the RGB result with full black replacement; --mode cmyk1 filters one ink and keeps the others";
     const double started = HostSeconds();
     if (!mEnv.WriteImage(mOptions.output, raster, note, error))
-      return Fail("cannot write " + ShownPath(mOptions.output) + ": " + error);
+      return Fail("cannot write " + Shown(mOptions.output) + ": " + error);
     mReport.FileTime("image written", SecondsSince(started));
-    mOut << "output: " << ShownPath(mOptions.output);
+    mOut << "output: " << Shown(mOptions.output);
     if (!note.empty()) mOut << " (" << note << ")";
     mOut << "\n";
     Summarize(result, note);
@@ -328,6 +349,7 @@ class CSession {
   CHostImage mDocument;
   CDescriptor mDescriptor;
   bool mHasDescriptor = false;
+  bool mInputInks = false;
 };
 
 }  // namespace
@@ -385,7 +407,12 @@ int RunHostSession(const CHostOptions& options, CHostEnvironment& environment, C
                    CRunOutcome& outcome) {
   outcome = CRunOutcome{};
   CSession session(options, environment, report, outcome);
-  const int status = session.Run();
+  int status = kExitCannotRun;
+  try {
+    status = session.Run();
+  } catch (const std::bad_alloc&) {
+    status = session.OutOfMemory();
+  }
   outcome.details = session.Details();
   return status;
 }

@@ -5,7 +5,7 @@
 namespace gm::filterhost {
 
 bool FindParameterRange(uint32_t key, CParameterRange& out) {
-  for (const CParameterRow& row : GetFilterParameterRows()) {
+  for (const CDefinitionRow& row : GetFilterParameterRows()) {
     if (uint32_t(row.id) != key) continue;
     out = {row.minimum, row.maximum, row.defaultValue};
     return true;
