@@ -114,6 +114,9 @@ void WinControlDC::BeginBuffer() {
   CGdiObject bitmap(CreateCompatibleBitmap(fDc, client.Width(), client.Height()));
   if (!memory || !bitmap) return;
   fBufferPrevious = SelectObject(memory.Get(), bitmap.Get());
+  // The buffer starts as the window stands (erased to its background), so that a
+  // control which paints no background of its own leaves it showing.
+  BitBlt(memory.Get(), 0, 0, client.Width(), client.Height(), fDc, -fOrigin.x, -fOrigin.y, SRCCOPY);
   fWindowDc = fDc;
   fWindowOrigin = fOrigin;
   fBufferBitmap = static_cast<HBITMAP>(bitmap.Release());

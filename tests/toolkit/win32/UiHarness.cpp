@@ -423,6 +423,24 @@ bool SaveWindowScreenshot(HWND window, const std::string& path, std::vector<uint
   return std::fclose(file) == 0 && written;
 }
 
+bool SaveScreenAreaScreenshot(RECT area, const std::string& path) {
+  const int32_t width = area.right - area.left;
+  const int32_t height = area.bottom - area.top;
+  if (width <= 0 || height <= 0) return false;
+  CDib dib(width, height);
+  if (dib.pixels == nullptr) return false;
+  HDC screen = GetDC(nullptr);
+  const BOOL copied = BitBlt(dib.dc, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  GdiFlush();
+  if (!copied) return false;
+  const std::vector<uint8_t> png = EncodePng(dib.pixels, width, height);
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+  return std::fclose(file) == 0 && written;
+}
+
 std::string ScreenshotFolder() {
   const std::string folder = GM_SCREENSHOT_DIR;
   CreateDirectoryA(folder.c_str(), nullptr);

@@ -91,5 +91,7 @@ std::vector<uint32_t> RenderControl(CGenericControl& control, int32_t& width, in
 // The captured pixels (0x00RRGGBB, top-down) and the width are handed back when asked.
 bool SaveWindowScreenshot(HWND window, const std::string& path,
                           std::vector<uint32_t>* pixels = nullptr, int32_t* width = nullptr);
+// Copies an area of the screen (windows of several kinds, an open menu) into a PNG file.
+bool SaveScreenAreaScreenshot(RECT area, const std::string& path);
 // The folder screenshots go to (made on first use).
 std::string ScreenshotFolder();
