@@ -9,58 +9,34 @@
 
 #include <cstdint>
 
+#include "UiHarness.h"
 #include "toolkit/win32/UiResources.h"
 #include "toolkit/win32/Win32Toolkit.h"
 
 class CPaintSurface {
  public:
-  CPaintSurface(int32_t width, int32_t height, uint32_t background = 0x000000) : fWidth(width), fHeight(height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    fDc = CreateCompatibleDC(nullptr);
-    fBitmap = CreateDIBSection(fDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    fPixels = static_cast<uint32_t*>(bits);
-    fPrevious = SelectObject(fDc, fBitmap);
+  CPaintSurface(int32_t width, int32_t height, uint32_t background = 0x000000)
+      : fWidth(width), fHeight(height), fBitmap(width, height) {
     Fill(background);
   }
-  ~CPaintSurface() {
-    SelectObject(fDc, fPrevious);
-    DeleteObject(fBitmap);
-    DeleteDC(fDc);
-  }
-  CPaintSurface(const CPaintSurface&) = delete;
-  CPaintSurface& operator=(const CPaintSurface&) = delete;
 
-  HDC Dc() const { return fDc; }
+  HDC Dc() const { return fBitmap.dc; }
   int32_t Width() const { return fWidth; }
   int32_t Height() const { return fHeight; }
   // 0xRRGGBB
   uint32_t At(int32_t x, int32_t y) const {
     GdiFlush();
-    return fPixels[static_cast<size_t>(y) * fWidth + x] & 0xFFFFFF;
+    return fBitmap.pixels[static_cast<size_t>(y) * fWidth + x] & 0xFFFFFF;
   }
   void Fill(uint32_t rgb) {
     GdiFlush();
-    for (int32_t i = 0; i < fWidth * fHeight; ++i) fPixels[i] = rgb;
-  }
-  const uint32_t* Pixels() const {
-    GdiFlush();
-    return fPixels;
+    for (int32_t i = 0; i < fWidth * fHeight; ++i) fBitmap.pixels[i] = rgb;
   }
 
  private:
   int32_t fWidth;
   int32_t fHeight;
-  HDC fDc = nullptr;
-  HBITMAP fBitmap = nullptr;
-  HGDIOBJ fPrevious = nullptr;
-  uint32_t* fPixels = nullptr;
+  CMemoryBitmap fBitmap;
 };
 
 // 0xRRGGBB of a grey level.
