@@ -121,10 +121,11 @@ class ControlDraw {
   // 'prTb' of the control's application; a preference that is missing counts 0.
   void ReloadSettings() {
     if (fControl == nullptr) return;
-    fTheme = fControl->GetPreferenceValue('prTm', 0);
-    fBrightness = fControl->GetPreferenceValue('prBl', 0);
-    fPreviewBackground = fControl->GetPreferenceValue('prPb', 0);
-    fThumbnailBackground = fControl->GetPreferenceValue('prTb', 0);
+    CPreferenceSource& source = *fControl;
+    fTheme = source.GetPreferenceValue('prTm', 0);
+    fBrightness = source.GetPreferenceValue('prBl', 0);
+    fPreviewBackground = source.GetPreferenceValue('prPb', 0);
+    fThumbnailBackground = source.GetPreferenceValue('prTb', 0);
   }
 
   // ---- Colours

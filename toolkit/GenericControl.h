@@ -25,7 +25,19 @@ class CContextMenuProvider;
 class CGenericDialog;
 class ControlDraw;
 
-class CGenericControl {
+// Where a painter reads the interface settings: the preferences of the application
+// whose window the control belongs to. Its own small interface, so that code which
+// only passes a painter on needs none of the control's code.
+class CPreferenceSource {
+ public:
+  // The current value of a preference, or the fallback when there is none.
+  virtual int32_t GetPreferenceValue(int32_t id, int32_t fallback) = 0;
+
+ protected:
+  ~CPreferenceSource() = default;
+};
+
+class CGenericControl : public CPreferenceSource {
  public:
   static constexpr int32_t kMaxChildren = 40;
 
@@ -139,7 +151,7 @@ class CGenericControl {
   virtual CApplication* GetApplication();
   // The current value of a preference of the application, or the fallback when there
   // is no application or no such preference.
-  virtual int32_t GetPreferenceValue(int32_t id, int32_t fallback);
+  int32_t GetPreferenceValue(int32_t id, int32_t fallback) override;
   // The nearest ancestor with a native window; the root for a control without parent.
   virtual CGenericControl* GetDrawWindowOwner();
 

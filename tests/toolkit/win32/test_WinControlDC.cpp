@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "PaintSurface.h"
+#include "toolkit/ContextMenu.h"
 #include "toolkit/PainterFixtures.h"
 #include "toolkit/PushButtons.h"
 #include "toolkit/ToolkitProbes.h"
@@ -16,6 +17,17 @@ namespace {
 using WinControlDCTest = PainterUi;
 
 constexpr uint32_t kBackground = 0x123456;
+
+TEST_F(WinControlDCTest, TheToolkitInstallsThePainterAndTheTileDisplay) {
+  InstallWin32Toolkit();
+  ASSERT_EQ(GetPainterFactory(), &MakeWinControlDC);
+  EXPECT_EQ(GetTileDisplay(), &GetWinTileDisplay());
+  EXPECT_EQ(&GetMenuBackend(), &GetWin32MenuBackend());
+  CPaintSurface surface(4, 4);
+  std::unique_ptr<ControlDraw> painter = GetPainterFactory()(nullptr, surface.Dc());
+  EXPECT_EQ(painter->GetDC(), surface.Dc());
+  EXPECT_NE(GetTileDisplay()->GetCanvas(*painter), nullptr);
+}
 
 TEST_F(WinControlDCTest, RoleGreysFillAndFrameExactly) {
   for (int32_t theme : {kThemeBlack, kThemeSilver}) {
@@ -270,6 +282,29 @@ TEST_F(WinControlDCTest, LinesIncludeTheirEndAndSmoothLinesFallBack) {
   painter.FillSmoothEllipse(CRect{0, 0, 20, 20}, 0x00FF00);
   EXPECT_EQ(surface.At(10, 10), 0x00FF00u);
   EXPECT_EQ(surface.At(0, 0), 0u);
+}
+
+TEST_F(WinControlDCTest, TranslucentFillsAndMeasuredText) {
+  CPaintSurface surface(10, 10, 0x000000);
+  WinControlDC painter(nullptr, surface.Dc());
+  painter.DrawSmoothRect(CRect{0, 0, 5, 10}, 0xFFFFFF, 128);
+  EXPECT_NEAR(GreenIn(surface.At(2, 5)), 128, 2);
+  EXPECT_EQ(surface.At(7, 5), 0u);
+  // Without GDI+ the fill is opaque.
+  const bool started = gUiLibraries.gdiplusStarted;
+  gUiLibraries.gdiplusStarted = false;
+  painter.DrawSmoothRect(CRect{5, 0, 10, 10}, 0xFFFFFF, 128);
+  gUiLibraries.gdiplusStarted = started;
+  EXPECT_EQ(surface.At(7, 5), 0xFFFFFFu);
+
+  int32_t width = 0, height = 0;
+  WinControlDC::MeasureText("Grainmend \xBA\xC3", kFontNormal, width, height, false);
+  EXPECT_GT(width, 40);
+  EXPECT_GT(height, 8);
+  int32_t narrow = 40, wrappedHeight = 0;
+  WinControlDC::MeasureText("one two three four", kFontNormal, narrow, wrappedHeight, true);
+  EXPECT_LE(narrow, 40);
+  EXPECT_GE(wrappedHeight, 2 * height);
 }
 
 TEST_F(WinControlDCTest, ImagesAreDrawnUnscaledFromRgbRows) {
