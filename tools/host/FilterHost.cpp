@@ -103,6 +103,7 @@ bool CFilterHost::RunFilter(CHostImage document) {
   }
   if (ok) {
     const Handle played = MakePlayedHandle();
+    const uint64_t playedSerial = mHandles.Serial(played);
     mDescriptorParameters.descriptor = played;
     mReport.Note("start with playInfo " + std::to_string(mPlayInfo) + ", " +
                  (played != nullptr ? "a descriptor of " + std::to_string(mPlayed->Items().size()) + " keys"
@@ -111,7 +112,7 @@ bool CFilterHost::RunFilter(CHostImage document) {
     ok = Call(kSelectorStart, mRecord);
     if (ok) ok = RunContinueLoop(*mRecord);
     mServer->Flush(*mRecord);
-    CollectDescriptor(played);
+    CollectDescriptor(played, playedSerial);
   }
   if (ok) ok = Call(kSelectorFinish, mRecord);
   mParameters = mRecord->parameters;
@@ -136,10 +137,11 @@ bool CFilterHost::RunContinueLoop(FilterRecord& record) {
   return true;
 }
 
-void CFilterHost::CollectDescriptor(Handle played) {
+void CFilterHost::CollectDescriptor(Handle played, uint64_t playedSerial) {
   const Handle returned = mDescriptorParameters.descriptor;
   mDescriptorParameters.descriptor = nullptr;
-  if (played != nullptr && returned != played && mHandles.IsLive(played)) {
+  const bool playedLive = played != nullptr && mHandles.Serial(played) == playedSerial;
+  if (playedLive && returned != played) {
     mReport.Problem("the descriptor handle passed to the module was neither disposed nor handed back");
     mHandles.Dispose(played);
   }
@@ -152,7 +154,7 @@ void CFilterHost::CollectDescriptor(Handle played) {
     mReport.Problem("the module returned a descriptor handle that is not live");
     return;
   }
-  if (returned == played) {
+  if (returned == played && playedLive) {
     mReport.Note("the module handed back the descriptor it was given");
   } else {
     CDescriptor recorded;

@@ -151,7 +151,9 @@ class CFilterHost {
   bool RunContinueLoop(gm::host::FilterRecord& record);
   void CheckSuitesReleased(int16_t selector);
   gm::host::Handle MakePlayedHandle();
-  void CollectDescriptor(gm::host::Handle played);
+  // played and its serial as it was made: the module may dispose it and get a new
+  // handle at the same address, which is then a descriptor of its own.
+  void CollectDescriptor(gm::host::Handle played, uint64_t playedSerial);
   bool IsWithheld(const std::string& name, int32_t version) const;
 
   CModuleBinding mModule;

@@ -20,8 +20,9 @@ Handle CHandleTable::NewFrom(const std::vector<uint8_t>& bytes) {
   block->bytes = bytes;
   block->master = block->bytes.empty() ? gEmptyBytes : block->bytes.data();
   Handle handle = reinterpret_cast<Handle>(&block->master);
-  mHandles.emplace(handle, std::move(block));
   ++mMade;
+  block->serial = uint64_t(mMade);
+  mHandles.emplace(handle, std::move(block));
   return handle;
 }
 
@@ -42,6 +43,11 @@ bool CHandleTable::Dispose(Handle handle) {
 }
 
 bool CHandleTable::IsLive(Handle handle) const { return Find(handle) != nullptr; }
+
+uint64_t CHandleTable::Serial(Handle handle) const {
+  const CBlock* block = Find(handle);
+  return block == nullptr ? 0 : block->serial;
+}
 
 int32_t CHandleTable::Size(Handle handle) const {
   const CBlock* block = Find(handle);

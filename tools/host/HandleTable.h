@@ -30,6 +30,10 @@ class CHandleTable {
   // False for a handle that is not live (never made here, or already disposed).
   bool Dispose(gm::host::Handle handle);
   bool IsLive(gm::host::Handle handle) const;
+  // A number no other handle of this table ever had, 0 for a handle that is not live.
+  // A module may dispose a handle and be given a new one at the same address: the
+  // serial tells the two apart where the pointers cannot.
+  uint64_t Serial(gm::host::Handle handle) const;
   // -1 for a handle that is not live.
   int32_t Size(gm::host::Handle handle) const;
   bool Resize(gm::host::Handle handle, int32_t size);
@@ -51,6 +55,7 @@ class CHandleTable {
     uint8_t* master = nullptr;  // first member: the handle points here
     std::vector<uint8_t> bytes;
     int32_t locks = 0;
+    uint64_t serial = 0;
   };
   CBlock* Find(gm::host::Handle handle) const;
 
