@@ -94,8 +94,12 @@ void CApplication::KeepHostError(int32_t code) {
 
 int32_t CApplication::GetFailureCode() const {
   if (mHostError != 0) return mHostError;
-  if (mRenderFailure != 0) return mRenderFailure;
+  if (mOwnFailure != 0) return mOwnFailure;
   return gm::host::kUserCanceledErr;
+}
+
+void CApplication::KeepOwnFailure(int32_t code) {
+  if (mOwnFailure == 0 && code != 0) mOwnFailure = code;
 }
 
 // ---- Definitions ------------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include "image/ImagePSHost.h"
 #include "model/Preferences.h"
 #include "model/Preset.h"
+#include "model/PresetFile.h"
 
 class CAutoUpdateAgent;
 class CGenericDialog;
@@ -93,8 +94,12 @@ class CApplication : public CImageFilterValueProvider,
   int32_t GetHostError() const override { return mHostError; }
   void KeepHostError(int32_t code) override;
   // The code a call whose run did not end normally gives the host: the first host
-  // error, else the failure of the render, else the user-cancelled code.
+  // error, else the call's own failure, else the user-cancelled code.
   int32_t GetFailureCode() const;
+  // The noise analysis or the render could not finish for a reason of its own (not
+  // the host's): the call fails with `code`. Only the first is kept; from here on no
+  // window is shown, nothing is rendered and nothing is saved.
+  void KeepOwnFailure(int32_t code);
 
   // ---- Definitions -------------------------------------------------------------------
   // Appends a copy to the session's current values.
@@ -131,6 +136,26 @@ class CApplication : public CImageFilterValueProvider,
   virtual void LoadPresets(bool withFactoryPresets);
   // The first preset with the id, or null. (The session finds presets through it.)
   CPreset* FindPreset(int32_t id) override;
+  // Saves the values as a user preset: the user preset of that name (letters compared
+  // without case) takes them, else a new one is appended; it gets a fresh id and is
+  // written at once. The saved preset, or null when it could not be written (the
+  // list then stays as it was).
+  virtual CPreset* SavePreset(const std::string& name, const std::string& group,
+                              const std::string& description, const CValueDataList& values);
+  // Deletes the user preset with the id and its own file; false when there is none,
+  // it is a factory preset, or its file stays.
+  virtual bool DeletePreset(int32_t id);
+  // Removes every preset of the group (compared byte for byte) with its file; true
+  // when any was removed.
+  virtual bool DeletePresetByName(const std::string& group);
+  // The folder the presets live in unless the user moves them: the settings folder.
+  // False when it cannot be made.
+  virtual bool GetDefaultPresetLocation(std::string& out) const;
+  // What the preset files of this call need: the session's definitions, the preset
+  // folder of the preferences, the preset selector, and the factory codes, which no
+  // user preset may take even while the factory presets are not in the list. Every
+  // preset operation of the call, the window's and dialogs' included, goes through it.
+  CPresetFileContext GetPresetFileContext();
 
   // ---- Dialogs of the product ----------------------------------------------------------
   virtual void ShowAboutBox();
@@ -168,8 +193,8 @@ class CApplication : public CImageFilterValueProvider,
   CValueDataList MakeRenderParameters() const;
 
  private:
-  // Whether the host has cancelled or failed, or a render failed.
-  bool HasCallEnded() const { return HasEnded() || mRenderFailure != 0; }
+  // Whether the host has cancelled or failed, or the call failed on its own.
+  bool HasCallEnded() const { return HasEnded() || mOwnFailure != 0; }
   // The final render's run; false when it did not finish.
   bool RenderImage(CImageFilter& filter, CImageDataProvider& provider);
   void DestroyParts() noexcept;
@@ -187,5 +212,5 @@ class CApplication : public CImageFilterValueProvider,
   bool mSilent = false;
   CAutoUpdateAgent* mUpdateAgent = nullptr;  // not owned
   int32_t mHostError = 0;
-  int32_t mRenderFailure = 0;
+  int32_t mOwnFailure = 0;
 };

@@ -15,31 +15,24 @@
 #include "model/PreferencesFile.h"
 #include "model/PresetList.h"
 
-namespace {
-
-// What the preset files need of the run: the session's definitions, the preset
-// folder of the preferences, the preset selector, and the factory codes, which no user
-// preset may take even while the factory presets are not in the list.
-CPresetFileContext MakePresetFileContext(CApplication& application) {
+CPresetFileContext CApplication::GetPresetFileContext() {
   CPresetFileContext context;
-  context.definitions = &application.GetSession().GetValues();
-  context.presetFolder = application.GetPreferences().GetPresetLocation();
-  context.settingsId = application.GetSettingsValueId();
+  context.definitions = &mSession.GetValues();
+  context.presetFolder = mPreferences.GetPresetLocation();
+  context.settingsId = GetSettingsValueId();
   for (const CFactoryPresetText& preset : GetFactoryPresetTexts()) {
     context.reservedIds.push_back(preset.code);
   }
-  context.application = &application;
+  context.application = this;
   return context;
 }
 
-}  // namespace
-
 void CApplication::LoadLastUsed() {
-  LoadLastUsedValues(mSession.GetValues(), mPresets, MakePresetFileContext(*this));
+  LoadLastUsedValues(mSession.GetValues(), mPresets, GetPresetFileContext());
 }
 
 void CApplication::SaveLastUsed() {
-  if (!SaveLastUsedValues(mSession.GetValues(), MakePresetFileContext(*this))) {
+  if (!SaveLastUsedValues(mSession.GetValues(), GetPresetFileContext())) {
     DebugTrace("Grainmend: the last-used values could not be saved\r\n");
   }
 }
@@ -57,7 +50,7 @@ void CApplication::SavePreferences() {
 }
 
 void CApplication::ImportOldPresets() {
-  ::ImportOldPresets(mPreferences, kPrefPresetsImported, MakePresetFileContext(*this));
+  ::ImportOldPresets(mPreferences, kPrefPresetsImported, GetPresetFileContext());
 }
 
 void CApplication::LoadPresets(bool withFactoryPresets) {
@@ -65,5 +58,24 @@ void CApplication::LoadPresets(bool withFactoryPresets) {
   if (withFactoryPresets && mApplicationFunction) {
     mApplicationFunction->DefinePresets(kFactoryPresetGroup);
   }
-  LoadUserPresets(mPresets, MakePresetFileContext(*this));
+  LoadUserPresets(mPresets, GetPresetFileContext());
+}
+
+CPreset* CApplication::SavePreset(const std::string& name, const std::string& group,
+                                  const std::string& description, const CValueDataList& values) {
+  return SaveUserPreset(mPresets, name, group, description, values, GetPresetFileContext());
+}
+
+bool CApplication::DeletePreset(int32_t id) {
+  // Ids are unique in the list: the preset found is the one the caller means.
+  const CPreset* preset = FindPreset(id);
+  return preset != nullptr && ::DeletePreset(mPresets, *preset);
+}
+
+bool CApplication::DeletePresetByName(const std::string& group) {
+  return DeletePresetsOfGroup(mPresets, group);
+}
+
+bool CApplication::GetDefaultPresetLocation(std::string& out) const {
+  return ::GetDefaultPresetLocation(out);
 }

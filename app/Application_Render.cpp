@@ -54,9 +54,9 @@ bool CApplication::RenderImage(CImageFilter& filter, CImageDataProvider& provide
   if (!result.IsDone() && !HasCallEnded()) {
     // Not the host's doing (that is kept already): the image is not fully rendered.
     const bool cancelled = result.end == EFilterRunEnd::kCancelled;
-    mRenderFailure = result.code != 0 ? result.code
-                     : cancelled      ? gm::host::kUserCanceledErr
-                                      : gm::host::kMemFullErr;
+    KeepOwnFailure(result.code != 0 ? result.code
+                   : cancelled      ? gm::host::kUserCanceledErr
+                                    : gm::host::kMemFullErr);
   }
   return result.IsDone() && !HasCallEnded();
 }

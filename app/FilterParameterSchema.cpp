@@ -21,7 +21,7 @@ constexpr std::array<const char*, 2> kOutputTypeLabels = {"Current Preview", "Al
 
 // id, short label, long label (null: the short one), minimum, maximum, default, scale,
 // kind, level, group, key, then, where a row has them, enumeration labels and flags.
-constexpr CParameterRow kRows[] = {
+constexpr CDefinitionRow kRows[] = {
     {'stvS', "滤镜设置", nullptr, 0, 40, 0, 0, kNumber, kStandAlone, -1, ""},
 
     {2, "降噪程度", nullptr, -1, 1, 0, 100, kNumber, kHeader, -1, "NoiseLevel"},
@@ -82,16 +82,4 @@ constexpr CParameterRow kRows[] = {
 
 }  // namespace
 
-std::span<const CParameterRow> GetFilterParameterRows() { return kRows; }
-
-CValue MakeParameterDefinition(const CParameterRow& row) {
-  const char* longLabel = row.longLabel != nullptr ? row.longLabel : row.label;
-  return CValue(row.id, row.label, longLabel, longLabel, row.minimum, row.maximum,
-                row.defaultValue, 1, row.scale, row.kind, row.level, row.group, -1, row.key,
-                false);
-}
-
-void CompleteParameterDefinition(CValue& definition, const CParameterRow& row) {
-  for (const char* label : row.labels) definition.AddLabel(label);
-  if (row.flags != 0) definition.SetFlags(row.flags);
-}
+std::span<const CDefinitionRow> GetFilterParameterRows() { return kRows; }

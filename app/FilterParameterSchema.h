@@ -10,25 +10,7 @@
 #include <cstdint>
 #include <span>
 
-#include "model/Value.h"
-
-// One definition, as the full CValue constructor takes it; the step is 1, the
-// reserved field -1 and no parameter carries several values side by side.
-struct CParameterRow {
-  int32_t id;
-  const char* label;
-  const char* longLabel;  // null: the short label again
-  int32_t minimum;
-  int32_t maximum;
-  int32_t defaultValue;
-  int32_t scale;
-  int32_t kind;
-  int32_t level;  // CParameterLevel
-  int32_t group;  // the header's id for a leaf, -1 otherwise
-  const char* key;  // the serialisation key; empty: none
-  std::span<const char* const> labels = {};  // one per enumeration value from 0
-  uint32_t flags = 0;
-};
+#include "app/DefinitionRow.h"
 
 struct CParameterLevel {
   static constexpr int32_t kStandAlone = 0;
@@ -44,10 +26,4 @@ constexpr int32_t kOutputOpacityId = 'pdNo';
 constexpr int32_t kOutputTypeId = 'pdOt';
 constexpr int32_t kOutputToCurrentLayer = 0;
 
-std::span<const CParameterRow> GetFilterParameterRows();
-
-// The definition of a row at its default, without its enumeration labels and flags
-// (they are set on the list's own copy once it was added).
-CValue MakeParameterDefinition(const CParameterRow& row);
-// Appends the row's enumeration labels and sets its flags.
-void CompleteParameterDefinition(CValue& definition, const CParameterRow& row);
+std::span<const CDefinitionRow> GetFilterParameterRows();

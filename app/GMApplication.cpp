@@ -4,6 +4,7 @@
 #include "app/FilterAreaImage.h"
 #include "engine/ImageGMFilter.h"
 #include "engine/ImageGMProfiler.h"
+#include "host/HostInterface.h"
 #include "host/Platform.h"
 #include "image/Image.h"
 #include "toolkit/GenericDialog.h"
@@ -56,7 +57,11 @@ void CGMApplication::AnalyzeNoise() {
   profiler->SetMaxRunning(application.GetWorkerLimit());
   image = MakeFilterAreaImage(*provider, kAnalysisTileMargin);
   EnqueueAllTiles(*profiler, *image, false);
-  RunNoiseProfiler(*profiler, *image);
+  // A host cancel or error is the call's end already. Any other unfinished analysis
+  // fails the call: a profile of some tiles would misjudge the noise of the others.
+  if (!RunNoiseProfiler(*profiler, *image) && !application.HasEnded()) {
+    application.KeepOwnFailure(gm::host::kMemFullErr);
+  }
 }
 
 std::unique_ptr<CImageFilter> CGMApplication::CreateNoiseProfiler(CNoiseProfile& profile) {
@@ -65,10 +70,7 @@ std::unique_ptr<CImageFilter> CGMApplication::CreateNoiseProfiler(CNoiseProfile&
   return profiler;
 }
 
-void CGMApplication::RunNoiseProfiler(CImageFilter& profiler, const CImage& image) {
-  if (auto* measuring = dynamic_cast<CImageGMProfiler*>(&profiler)) {
-    measuring->Run(image);
-  } else {
-    profiler.Run(true, &image);
-  }
+bool CGMApplication::RunNoiseProfiler(CImageFilter& profiler, const CImage& image) {
+  if (auto* measuring = dynamic_cast<CImageGMProfiler*>(&profiler)) return measuring->Run(image);
+  return profiler.Run(true, &image).IsDone();
 }

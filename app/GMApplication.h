@@ -31,6 +31,8 @@ class CGMApplication : public CGMApplicationMeta {
   void ShowPreferences() override;
   // Measures the noise of the filter area on a profiler of its own, with the worker
   // count of the preferences as they are now (their defaults: the file is read later).
+  // An analysis that does not measure every tile, unless the host ended it, fails
+  // the call as out of memory.
   void AnalyzeNoise() override;
 
   // The profile of the noise filter; null before CreateImageFilter.
@@ -40,8 +42,9 @@ class CGMApplication : public CGMApplicationMeta {
   // The noise profiler that writes into `profile`; null when there is none.
   virtual std::unique_ptr<CImageFilter> CreateNoiseProfiler(CNoiseProfile& profile);
   // Measures the queued tiles of the image: the noise profiler's own run, or a plain
-  // waiting run of another filter (the tests' stand-ins).
-  virtual void RunNoiseProfiler(CImageFilter& profiler, const CImage& image);
+  // waiting run of another filter (the tests' stand-ins). True when every tile was
+  // measured.
+  virtual bool RunNoiseProfiler(CImageFilter& profiler, const CImage& image);
 
  private:
   std::unique_ptr<CNoiseProfile> mNoiseProfile;

@@ -9,22 +9,22 @@
 
 void CGMApplicationMeta::DefineParameters() {
   CApplication& application = *GetApplication();
-  for (const CParameterRow& row : GetFilterParameterRows()) {
-    application.AddParameter(MakeParameterDefinition(row));
+  for (const CDefinitionRow& row : GetFilterParameterRows()) {
+    application.AddParameter(MakeDefinition(row));
     if (row.labels.empty() && row.flags == 0) continue;
     if (CValue* added = FindValueById(application.GetSession().GetValues(), row.id)) {
-      CompleteParameterDefinition(*added, row);
+      CompleteDefinition(*added, row);
     }
   }
 }
 
 void CGMApplicationMeta::DefinePreferences() {
   CApplication& application = *GetApplication();
-  for (const CPreferenceRow& row : GetPreferenceRows()) {
-    application.AddPreference(MakePreferenceDefinition(row));
-    if (row.labels.empty()) continue;
+  for (const CDefinitionRow& row : GetPreferenceRows()) {
+    application.AddPreference(MakeDefinition(row));
+    if (row.labels.empty() && row.flags == 0) continue;
     if (CValue* added = FindValueById(application.GetPreferences(), row.id)) {
-      for (const char* label : row.labels) added->AddLabel(label);
+      CompleteDefinition(*added, row);
     }
   }
 }

@@ -45,11 +45,10 @@ class CApplicationScriptPresets final : public CScriptPresets {
   bool ApplyPreset(int32_t code) override { return mApplication.GetSession().ApplyPreset(code); }
 
  private:
+  // The application's context, read and written against the definitions given.
   CPresetFileContext MakeContext(const CValueList& definitions) const {
-    CPresetFileContext context;
+    CPresetFileContext context = mApplication.GetPresetFileContext();
     context.definitions = &definitions;
-    context.settingsId = mApplication.GetSettingsValueId();
-    context.application = &mApplication;
     return context;
   }
 

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+// The engine's cells, windows and tile rectangles are the tree's CRect.
+#include "model/Geometry.h"
+
 // Pyramid levels that a work block and a noise profile describe.
 constexpr int kLevelSlots = 8;
 // Levels the pyramid actually walks at most (level 0 is the tile at full size).
@@ -15,18 +18,6 @@ constexpr int kColourRangeCount = 9;
 
 // Channels of the luminance/chrominance planes, in the order every table uses.
 enum EChannel : int { kChannelY = 0, kChannelCr = 1, kChannelCb = 2, kChannelCount = 3 };
-
-// A rectangle of int32 edges; right and bottom are exclusive.
-struct CRect32 {
-  int32_t left = 0;
-  int32_t top = 0;
-  int32_t right = 0;
-  int32_t bottom = 0;
-
-  int32_t Width() const { return right - left; }
-  int32_t Height() const { return bottom - top; }
-  bool operator==(const CRect32&) const = default;
-};
 
 // Bits per pixel of a tile: gray or RGB, 8-bit or 16-bit samples.
 enum class EBitsPerPixel : int32_t { kGray8 = 8, kGray16 = 16, kRgb24 = 24, kRgb48 = 48 };

@@ -23,8 +23,6 @@ ESampleLayout SampleLayoutOf(ETileLayout layout) {
   }
 }
 
-CRect32 ToRect32(const CImageRect& r) { return CRect32{r.left, r.top, r.right, r.bottom}; }
-
 // A single-channel plane of the record: its bytes when it covers the outer rectangle,
 // null when the record has none. False when it is there but too small.
 bool PlaneOf(const CMemoryBlock& block, uint64_t pixels, uint8_t*& plane) {
@@ -38,7 +36,7 @@ bool PlaneOf(const CMemoryBlock& block, uint64_t pixels, uint8_t*& plane) {
 }  // namespace
 
 bool MakeTileBufferView(const CImageTile& target, CImagePSTileData& data, CTileBufferView& view) {
-  const CImageRect outer = target.GetOuterRect();
+  const CRect outer = target.GetOuterRect();
   if (outer.IsEmpty()) return false;
   const int32_t bitsPerPixel = target.GetBitsPerPixel();
   if (bitsPerPixel != 8 && bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 48) {
@@ -157,8 +155,8 @@ bool CImageGMBaseFilter::FilterEntry(CImageTile& target, const CValueDataList& p
   if (data == nullptr || data->GetWorkMemory() == nullptr || mNoiseProfile == nullptr) return false;
   CTileFilterRequest request;
   if (!MakeTileBufferView(target, *data, request.pixels)) return false;
-  request.cellInImage = ToRect32(target.GetCellRect());
-  request.outerInImage = ToRect32(target.GetOuterRect());
+  request.cellInImage = target.GetCellRect();
+  request.outerInImage = target.GetOuterRect();
   if (const CImage* image = target.GetImage()) request.imageScalePercent = image->GetScalePercent();
   request.measuring = mProfileMode;
   request.profilerBuffers = data->GetProfilerBuffers();

@@ -20,7 +20,10 @@ bool CImageGMProfiler::Run(const CImage& image) {
   if (!mStatistics.Begin(GetNoiseProfile(), static_cast<std::size_t>(image.GetTileCount()))) {
     return false;
   }
-  CImageFilter::Run(true, &image);
+  if (!CImageFilter::Run(true, &image).IsDone()) {
+    mStatistics.Abandon();
+    return false;
+  }
   mStatistics.Finish();
   return true;
 }

@@ -26,9 +26,10 @@ class CImageGMProfiler : public CImageGMBaseFilter {
   ~CImageGMProfiler() override;
 
   // Measures the queued tiles of the image into the attached profile, waiting until
-  // every one is done. False without a profile, or when the memory for the tiles'
-  // statistics is not there. A run the host cancels or that fails leaves the profile
-  // of the tiles measured so far.
+  // every one is done. False without a profile, when the memory for the tiles'
+  // statistics is not there, or when the run did not measure every tile (the host
+  // cancelled or failed, a tile's memory could not be had, a tile was refused; see
+  // GetRunResult): the profile is then left cleared, never merged from some tiles.
   bool Run(const CImage& image);
 
   // The pool of profiler buffers, for inspection.

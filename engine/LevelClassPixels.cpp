@@ -484,7 +484,7 @@ void MarkLevelPixels(CLevelContext& level) {
     }
     return;
   }
-  const CRect32& window = level.window;
+  const CRect& window = level.window;
   int32_t phase = 0;
   for (int32_t y = window.top; y < window.bottom; y += 2, phase ^= 1) {
     if (fast) {

@@ -20,7 +20,7 @@ constexpr int32_t kStrengthStepA = 8;
 
 }  // namespace
 
-CRect32 ProcessingWindow(const CRect32& cell, int32_t width, int32_t height) {
+CRect ProcessingWindow(const CRect& cell, int32_t width, int32_t height) {
   return {std::max(0, cell.left - kWindowLeadMargin), std::max(0, cell.top - kWindowLeadMargin),
           std::min(width, cell.right + kWindowTrailMargin),
           std::min(height, cell.bottom + kWindowTrailMargin)};

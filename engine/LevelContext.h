@@ -69,7 +69,7 @@ class CLevelContext {
   // The part of level 0 that classification, luminance smoothing and expansion visit
   // (right and bottom exclusive); coarser levels are visited whole and their window
   // is the whole level.
-  CRect32 window;
+  CRect window;
 
   int32_t bytesPerPixel = 3;
   bool gray = false;  // chrominance is neither classified, smoothed nor written
@@ -96,4 +96,4 @@ class CLevelContext {
 // to the left and top, 8 to the right and bottom), clamped to the outer rectangle.
 constexpr int32_t kWindowLeadMargin = 4;
 constexpr int32_t kWindowTrailMargin = 8;
-CRect32 ProcessingWindow(const CRect32& cell, int32_t width, int32_t height);
+CRect ProcessingWindow(const CRect& cell, int32_t width, int32_t height);

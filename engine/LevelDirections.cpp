@@ -158,7 +158,7 @@ void InheritDirections(CLevelContext& level) {
 // spread out, and each hands itself on before its neighbours are searched.
 void SearchDirections(CLevelContext& level) {
   const int tried = level.edgeMode == kEdgeModeShort ? kStraightDirectionCount : kDirectionCount;
-  const CRect32 rect = VisitedRect(level);
+  const CRect rect = VisitedRect(level);
   const CCostStencil stencil = CostStencilOf(level);
   std::vector<uint8_t> rowWinners(stencil.fast ? static_cast<std::size_t>(level.width) : 0);
   for (int32_t rowPhase = 0; rowPhase < 2; ++rowPhase) {

@@ -202,7 +202,7 @@ void ExpandPixelAt(const CMergeConstants& k, const CLevelContext& coarse, CLevel
 template <class TTraits, bool kGray>
 void ExpandWindow(const CLevelContext& coarse, CLevelContext& fine) {
   const CMergeConstants k = MergeConstants(coarse);
-  const CRect32 window = fine.window;
+  const CRect window = fine.window;
   const int32_t w = coarse.width;
   const int32_t h = coarse.height;
   const uint8_t* fineAlpha = fine.transparency;

@@ -8,8 +8,8 @@
 #include "engine/LevelContext.h"
 
 // What the luminance steps visit: level 0's processing window, a coarser level whole.
-inline CRect32 VisitedRect(const CLevelContext& level) {
-  return level.level == 0 ? level.window : CRect32{0, 0, level.width, level.height};
+inline CRect VisitedRect(const CLevelContext& level) {
+  return level.level == 0 ? level.window : CRect{0, 0, level.width, level.height};
 }
 
 // Element of pixel (x, y) in every plane and map of the level.

@@ -409,7 +409,7 @@ void SmoothLumaLevel(CLevelContext& level, ESmoothingPass pass) {
     SearchDirections(level);
     if (level.level > 0 && level.edgeMode == kEdgeModeLong) VoteMajorityDirections(level);
   }
-  const CRect32 rect = VisitedRect(level);
+  const CRect rect = VisitedRect(level);
   const CLumaStencil stencil = LumaStencilOf(level);
   // The edge pass leaves the pixels without a mark as they are, so the fast form skips
   // flat stretches sixteen pixels at a time.

@@ -1,11 +1,12 @@
 // GatherSegmentMedians: one level's flat blocks to the tile's statistics.
 //
-// Per channel and segment the value is the weighted median of the flat blocks' values,
-// taken from the largest value down: the first value at which the running weight of
-// the segment's blocks reaches half their total (total >> 1). Blocks of weight 0
-// (blocks that were not flat, or flat ones of the last pass whose weight halved to
-// nothing) never decide a value. Because the running weight ends at the total, every
-// segment with weight finds its value.
+// Per channel and segment the value is the weighted median of the measured blocks'
+// values, taken from the largest value down: the first value at which the running
+// weight of the segment's blocks reaches half their total (total >> 1). Every block
+// with a segment is walked, weight 0 included (blocks that were not flat, with value
+// 0, and flat ones of a later pass whose weight halved to nothing): where half the
+// total is 0, the segment takes the first value reached, whatever its weight. Because
+// the running weight ends at the total, every segment with weight finds its value.
 //
 // Bit budget: a block's value is a difference of two samples (below 2^16) and its
 // weight at most 2048, so one key of (value, weight, segment) fits 64 bits with room
@@ -37,14 +38,14 @@ int32_t WeightOf(int64_t key) {
 }
 int32_t SegmentOf(int64_t key) { return static_cast<int32_t>(key & ((1 << kSegmentBits) - 1)); }
 
-// The channel's weighted blocks, largest value first; returns how many.
+// The channel's blocks that have a segment, largest value first; returns how many.
 int32_t SortedBlocks(const CProfilerLevelBuffers& buffers, int channel) {
   int32_t n = 0;
   for (int32_t i = 0; i < buffers.blockCount; ++i) {
     const int32_t weight = buffers.weights[channel][i];
     const int32_t segment = buffers.segments[channel][i];
     const int32_t value = buffers.values[channel][i];
-    if (weight <= 0 || segment < 0 || segment >= kSegmentCount || value < 0) continue;
+    if (weight < 0 || segment < 0 || segment >= kSegmentCount || value < 0) continue;
     buffers.sortKeys[n++] = KeyOf(value, weight, segment);
   }
   std::sort(buffers.sortKeys, buffers.sortKeys + n, std::greater<int64_t>());

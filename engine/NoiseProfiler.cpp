@@ -39,6 +39,11 @@ bool CProfileStatistics::Finish() {
   return true;
 }
 
+void CProfileStatistics::Abandon() noexcept {
+  std::vector<CTileStatistics>().swap(mTiles);
+  mProfile = nullptr;
+}
+
 void ProfileFromStatistics(const CTileStatistics* tiles, std::size_t tileCount,
                            CNoiseProfile& profile) {
   ReduceStatistics(tiles, tileCount, profile);

@@ -49,6 +49,9 @@ class CProfileStatistics {
   // Ends the run: the records are merged into the profile, which is then smoothed,
   // and freed. False when no run was started.
   bool Finish();
+  // Ends a run that did not measure every tile: the records are freed unmerged, so
+  // the profile stays cleared rather than describing some tiles only.
+  void Abandon() noexcept;
 
  private:
   CNoiseProfile* mProfile = nullptr;  // the filter's; not owned

@@ -20,8 +20,8 @@ struct CNoiseProfile;
 
 struct CTileFilterRequest {
   CTileBufferView pixels;  // the outer rectangle's buffers
-  CRect32 cellInImage;     // the part the tile owns
-  CRect32 outerInImage;    // the rectangle its buffers cover
+  CRect cellInImage;     // the part the tile owns
+  CRect outerInImage;    // the rectangle its buffers cover
   float imageScalePercent = 100.0f;
   bool measuring = false;
   CProfilerBuffers* profilerBuffers = nullptr;  // measuring only

@@ -14,8 +14,8 @@ bool CTileBufferView::IsValid() const {
          (bitsPerSample == 8 || bitsPerSample == 16);
 }
 
-bool MakeTileHeader(const CTileBufferView& pixels, const CRect32& cellInImage,
-                    const CRect32& outerInImage, CWorkMemory& memory, CTileHeader& header) {
+bool MakeTileHeader(const CTileBufferView& pixels, const CRect& cellInImage,
+                    const CRect& outerInImage, CWorkMemory& memory, CTileHeader& header) {
   if (!pixels.IsValid() || outerInImage.Width() != pixels.width ||
       outerInImage.Height() != pixels.height || !memory.Fits(pixels.width, pixels.height) ||
       (pixels.transparency && !memory.HasTransparency())) {

@@ -33,8 +33,8 @@ struct CTileBufferView {
 // One tile as the processor sees it. Every rectangle is in the tile's outer
 // coordinates: the outer rectangle starts at (0, 0).
 struct CTileHeader {
-  CRect32 cell;   // the part the tile owns and writes back
-  CRect32 outer;  // (0, 0, outer width, outer height)
+  CRect cell;   // the part the tile owns and writes back
+  CRect outer;  // (0, 0, outer width, outer height)
   int32_t originX = 0;  // the outer rectangle's origin in the image
   int32_t originY = 0;
   void* colourBuffer = nullptr;
@@ -49,5 +49,5 @@ struct CTileHeader {
 // built from it live beside it. False, with the block untouched, when the buffers are
 // not valid, the outer rectangle does not match them, the tile does not fit the block
 // or the block lacks the transparency maps the tile needs.
-bool MakeTileHeader(const CTileBufferView& pixels, const CRect32& cellInImage,
-                    const CRect32& outerInImage, CWorkMemory& memory, CTileHeader& header);
+bool MakeTileHeader(const CTileBufferView& pixels, const CRect& cellInImage,
+                    const CRect& outerInImage, CWorkMemory& memory, CTileHeader& header);

@@ -3,9 +3,9 @@
 // The scheduler starts one thread per running entry and learns that it has finished
 // through an auto-reset event that the worker signals; the host's thread polls that
 // event on every tick and blocks on it (with a time-out) when it has to wait. Two
-// backends exist: the standard library's (StdWorkerBackend.h, the default in both
-// builds) and the Windows kernel's threads and events (engine/win32/), which the
-// module installs. Tests install backends of their own.
+// backends exist: the standard library's (StdWorkerBackend.h, the default, which the
+// native build uses) and the Windows kernel's threads and events (engine/win32/),
+// which the module installs when it loads. Tests install backends of their own.
 #pragma once
 
 #include <cstdint>

@@ -115,11 +115,13 @@ bool IsFactoryPresetChoice(uint32_t key, uint32_t enumType, uint32_t code) {
          code <= kScriptLastFactoryPreset;
 }
 
-// One key of the key reading. A value whose read fails keeps what it had.
+// One key of the key reading. The value starts from its default, so what the script
+// gives replaces the last-used value, and a read that fails leaves the default.
 int32_t ReadParameterKey(CScriptDescriptorSource& source, CValueList& values, CScriptPresets& presets,
                          uint32_t key, uint32_t type) {
   CValue* value = FindValueById(values, static_cast<int32_t>(key));
   if (value == nullptr) return IsOwnKey(key) ? 0 : gm::host::kErrUnknownKey;
+  value->ResetToDefault();
   int32_t number = 0;
   if (type == kScriptTypeEnumerated) {
     uint32_t enumType = 0, code = 0;

@@ -86,7 +86,7 @@ bool CImage::CreateTiles() {
   for (const CSpan& row : rows) {
     for (const CSpan& column : columns) {
       CImageTile& tile = tiles->At(index);
-      const CImageRect cell{column.start, row.start, column.end, row.end};
+      const CRect cell{column.start, row.start, column.end, row.end};
       tile.SetCellRect(cell);
       tile.SetOuterRect({std::max(cell.left - margin, 0), std::max(cell.top - margin, 0),
                          std::min(cell.right + margin, width),
@@ -122,7 +122,7 @@ bool CImage::IsSameGeometry(const CImage& other) const {
          mScale == other.mScale && mReducedDepth == other.mReducedDepth;
 }
 
-CImageTile* CImage::FindTileAt(CImagePoint point, bool alreadyScaled) const {
+CImageTile* CImage::FindTileAt(CPoint point, bool alreadyScaled) const {
   if (!alreadyScaled) point = {ScaleLength(point.x, mScale), ScaleLength(point.y, mScale)};
   for (int32_t i = 0; i < GetTileCount(); ++i) {
     CImageTile& tile = mTiles->At(i);

@@ -11,8 +11,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "image/ImageGeometry.h"
+#include "image/ImageScale.h"
 #include "image/ImageTile.h"
+#include "model/Geometry.h"
 
 class CGenericMemoryAllocator;
 class CImageDataProvider;
@@ -82,7 +83,7 @@ class CImage {
   // The first tile, in array order, whose cell holds the point with all four edges
   // included; null when none does. The point is in pixels of this image when
   // `alreadyScaled`, otherwise in full-size pixels.
-  CImageTile* FindTileAt(CImagePoint point, bool alreadyScaled) const;
+  CImageTile* FindTileAt(CPoint point, bool alreadyScaled) const;
 
   // The largest outer width and height over the tiles; 0 without tiles.
   int32_t GetMaxTileWidth() const;

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "image/ImageGeometry.h"
 #include "image/ImageTile.h"
+#include "model/Geometry.h"
 
 class CImage;
 class ControlDraw;
@@ -52,7 +52,7 @@ class CImageDataProvider {
   // given, receives the destination rectangle.
   virtual void PaintRegion(ControlDraw& painter, CImageTile& tile, float originX,
                            float originY, double zoomPercent, bool redraw,
-                           CImageRect* painted) = 0;
+                           CRect* painted) = 0;
   virtual bool HasTileBitmap(const CImageTile& tile) const = 0;
   virtual void DeleteTileBitmap(ControlDraw& painter, CImageTile& tile) = 0;
 
@@ -62,7 +62,7 @@ class CImageDataProvider {
   virtual int64_t GetBlueOffset(const CImageTile& tile) const = 0;
   // The colour of one pixel (in the tile's image coordinates) as 0x00BBGGRR from the
   // high bytes of its samples, loading the tile when needed.
-  virtual uint32_t GetPixel(CImageTile& tile, CImagePoint point) = 0;
+  virtual uint32_t GetPixel(CImageTile& tile, CPoint point) = 0;
 
   // Size of the filter area at scale 1.0, and 24 or 48 bits per pixel.
   virtual int32_t GetWidth() const = 0;
@@ -72,5 +72,5 @@ class CImageDataProvider {
   virtual bool WantsOutputTransparency() const = 0;
   // A point, not a box: the centre of the fully selected pixels of the image's tiles
   // in full-size coordinates, or the centre of the image without a selection mask.
-  virtual CImagePoint GetSelectionBounds(const CImage& image) const = 0;
+  virtual CPoint GetSelectionBounds(const CImage& image) const = 0;
 };

@@ -17,7 +17,7 @@ namespace {
 // Visits the pixels of a rectangle row by row, as sample indices of the plane.
 class CRegionWalk {
  public:
-  CRegionWalk(const CImageRect& region, int64_t stride)
+  CRegionWalk(const CRect& region, int64_t stride)
       : mRegion(region), mStride(stride), mX(region.left), mY(region.top) {}
   int64_t Next() {
     const int64_t index = mY * mStride + mX;
@@ -29,7 +29,7 @@ class CRegionWalk {
   }
 
  private:
-  CImageRect mRegion;
+  CRect mRegion;
   int64_t mStride;
   int32_t mX;
   int32_t mY;
@@ -56,7 +56,7 @@ TSample FromHost(uint16_t v) {
 // Converts the region's samples in place: `convert`(colours, count) answers the host's
 // code. The batch holds four components a colour and was cleared by the caller.
 template <typename TSample, typename TConvert>
-int32_t ConvertRegion(TSample* colour, int64_t plane, const CImageRect& region, int64_t stride,
+int32_t ConvertRegion(TSample* colour, int64_t plane, const CRect& region, int64_t stride,
                       TSample (*batch)[4], int32_t capacity, TConvert convert) {
   TSample* const planes[3] = {colour, colour + plane, colour + 2 * plane};
   const int64_t total = static_cast<int64_t>(region.Width()) * region.Height();
@@ -80,7 +80,7 @@ int32_t ConvertRegion(TSample* colour, int64_t plane, const CImageRect& region, 
 
 }  // namespace
 
-bool CImagePSDataProvider::ConvertLab(CImageTile& tile, const CImageRect& region, bool toRgb) {
+bool CImagePSDataProvider::ConvertLab(CImageTile& tile, const CRect& region, bool toRgb) {
   CImagePSTileData* data = GetPSTileData(tile);
   if (data == nullptr || !data->HasBuffer(ETileBuffer::kColour) || mColorSpace == nullptr ||
       GetChannelCount(tile.GetBitsPerPixel()) != 3 || tile.GetLayout() != ETileLayout::kPlanar) {

@@ -147,11 +147,11 @@ int64_t CImagePSDataProvider::GetBlueOffset(const CImageTile& tile) const {
   return 2 * GetGreenOffset(tile);
 }
 
-uint32_t CImagePSDataProvider::GetPixel(CImageTile& tile, CImagePoint point) {
+uint32_t CImagePSDataProvider::GetPixel(CImageTile& tile, CPoint point) {
   CImagePSTileData* data = GetPSTileData(tile);
   if (data == nullptr) return 0;
   if (!data->HasBuffer(ETileBuffer::kColour) && !GetTilePixels(tile)) return 0;
-  const CImageRect outer = tile.GetOuterRect();
+  const CRect outer = tile.GetOuterRect();
   if (!outer.Contains(point.x, point.y)) return 0;
   const int64_t pixel =
       static_cast<int64_t>(outer.Width()) * (point.y - outer.top) + (point.x - outer.left);
@@ -172,7 +172,7 @@ uint32_t CImagePSDataProvider::GetPixel(CImageTile& tile, CImagePoint point) {
   return result;
 }
 
-CImagePoint CImagePSDataProvider::GetSelectionBounds(const CImage& image) const {
+CPoint CImagePSDataProvider::GetSelectionBounds(const CImage& image) const {
   const int32_t width = image.GetWidth();
   const int32_t height = image.GetHeight();
   if (mRecord->haveMask == 0) return {width / 2, height / 2};
@@ -183,7 +183,7 @@ CImagePoint CImagePSDataProvider::GetSelectionBounds(const CImage& image) const 
     const CImagePSTileData* data = GetPSTileData(tile);
     if (data == nullptr || !data->HasBuffer(ETileBuffer::kSelectionMask)) continue;
     const uint8_t* mask = data->GetBuffer(ETileBuffer::kSelectionMask).GetBytes();
-    const CImageRect outer = tile.GetOuterRect();
+    const CRect outer = tile.GetOuterRect();
     for (int32_t y = 0; y < outer.Height(); ++y) {
       const uint8_t* row = mask + static_cast<int64_t>(y) * outer.Width();
       for (int32_t x = 0; x < outer.Width(); ++x) {

@@ -49,18 +49,18 @@ class CImagePSDataProvider : public CImageCacheableDataProvider {
   void DeleteTiles(std::unique_ptr<CImageTileArray> tiles) noexcept override;
   bool WriteTile(CImageTile& tile) override;
   void PaintRegion(ControlDraw& painter, CImageTile& tile, float originX, float originY,
-                   double zoomPercent, bool redraw, CImageRect* painted) override;
+                   double zoomPercent, bool redraw, CRect* painted) override;
   bool HasTileBitmap(const CImageTile& tile) const override;
   void DeleteTileBitmap(ControlDraw& painter, CImageTile& tile) override;
   int64_t GetRedOffset(const CImageTile& tile) const override;
   int64_t GetGreenOffset(const CImageTile& tile) const override;
   int64_t GetBlueOffset(const CImageTile& tile) const override;
-  uint32_t GetPixel(CImageTile& tile, CImagePoint point) override;
+  uint32_t GetPixel(CImageTile& tile, CPoint point) override;
   int32_t GetWidth() const override;
   int32_t GetHeight() const override;
   int32_t GetBitsPerPixel() const override;
   bool WantsOutputTransparency() const override;
-  CImagePoint GetSelectionBounds(const CImage& image) const override;
+  CPoint GetSelectionBounds(const CImage& image) const override;
 
   // ---- CImageCacheableDataProvider ------------------------------------------------
   // Reads the tile's outer rectangle from the host at the depth its image asks for.
@@ -73,16 +73,16 @@ class CImagePSDataProvider : public CImageCacheableDataProvider {
   // cell's place in the outer rectangle, scaled by `zoomPercent` / 100, from the tile's
   // display bitmap, which is made first when the tile has none or `redraw` asks.
   void PaintTile(CImageTileCanvas& canvas, CImageTile& tile, float originX, float originY,
-                 double zoomPercent, bool redraw, CImageRect* painted);
+                 double zoomPercent, bool redraw, CRect* painted);
   // Draws the whole tile with its top-left corner at `at` of the canvas's current
   // device context through displayPixels. False when the tile has no pixels or the
   // host cannot draw.
-  bool DrawTile(CImageTileCanvas& canvas, CImageTile& tile, CImagePoint at);
+  bool DrawTile(CImageTileCanvas& canvas, CImageTile& tile, CPoint at);
 
   // Converts the samples of `region` (in the tile's outer coordinates) from Lab to RGB
   // or back through the colour-space suite. False when the suite refused (its code is
   // kept as a host error) or memory ran out.
-  bool ConvertLab(CImageTile& tile, const CImageRect& region, bool toRgb);
+  bool ConvertLab(CImageTile& tile, const CRect& region, bool toRgb);
 
   // ---- Accessors ---------------------------------------------------------------------
   gm::host::FilterRecord* GetFilterRecord() const { return mRecord; }
@@ -109,11 +109,12 @@ class CImagePSDataProvider : public CImageCacheableDataProvider {
   void ClearRequest();
   // The host's rectangle for a rectangle of an image read at `rate` (16.16): moved by
   // the filter rectangle's origin in the coordinates that rate reads.
-  gm::host::Rect16 ToHostRect(const CImageRect& rect, gm::host::Fixed rate) const;
+  gm::host::Rect16 ToHostRect(const CRect& rect, gm::host::Fixed rate) const;
   // LoadTile's steps.
   bool AllocateBuffers(CImageTile& tile, CImagePSTileData& data);
-  bool ReadColourPlanes(CImageTile& tile, CImagePSTileData& data, bool wide);
-  bool ReadTransparency(CImageTile& tile, CImagePSTileData& data);
+  // The colour planes and the transparency in one request, and the mask with them.
+  bool ReadPlanes(CImageTile& tile, CImagePSTileData& data, bool wide);
+  void ReadMask(CImageTile& tile, CImagePSTileData& data);
   bool CheckDelivery(const void* data, int32_t rowBytes, int32_t width, int32_t sampleBytes);
   // WriteTile's steps.
   bool WriteCell(CImageTile& tile, CImagePSTileData& data);

@@ -1,8 +1,11 @@
 // CImagePSDataProvider: reading a tile's outer rectangle from the host.
 //
-// One colour plane per advanceState call, then the transparency plane; the selection
-// mask comes with the first colour plane. A grey image (or one targeted channel) fills
-// all three planes of the tile with its one plane.
+// Every plane the tile needs comes in one advanceState call that starts at plane 0:
+// the colour planes, then the transparency plane when the layer has one, interleaved
+// pixel by pixel; the selection mask comes with them. Some hosts honour only requests
+// that start at plane 0 and answer any other with plane 0, so a request per plane would
+// read one channel into all three. A grey image (or one targeted channel) fills all
+// three planes of the tile with its one plane.
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -23,7 +26,7 @@ Fixed RateForScale(float scale) {
 
 }  // namespace
 
-Rect16 CImagePSDataProvider::ToHostRect(const CImageRect& rect, Fixed rate) const {
+Rect16 CImagePSDataProvider::ToHostRect(const CRect& rect, Fixed rate) const {
   // A reduced image is read at a rate; the host maps a requested coordinate c to
   // c * rate, so the filter rectangle's origin is asked for divided by the rate.
   const int32_t left = static_cast<int32_t>((int64_t(mRecord->filterRect.left) << 16) / rate);
@@ -52,10 +55,10 @@ bool CImagePSDataProvider::LoadTile(CImageTile& tile) {
   mRecord->inputRate = mRecord->maskRate = rate;
   mRecord->inputPadding = mRecord->maskPadding = kPadWhite;
 
-  bool loaded = ReadColourPlanes(tile, *data, wide) && ReadTransparency(tile, *data);
+  bool loaded = ReadPlanes(tile, *data, wide);
   ClearRequest();
   if (loaded && IsLabImage()) {
-    loaded = ConvertLab(tile, CImageRect{0, 0, tile.GetOuterWidth(), tile.GetOuterHeight()}, true);
+    loaded = ConvertLab(tile, CRect{0, 0, tile.GetOuterWidth(), tile.GetOuterHeight()}, true);
   }
   // Samples the host never delivered must not be filtered as if they were its pixels.
   if (!loaded) data->ReleaseBuffers();
@@ -87,49 +90,46 @@ bool CImagePSDataProvider::AllocateBuffers(CImageTile& tile, CImagePSTileData& d
   return true;
 }
 
-bool CImagePSDataProvider::ReadColourPlanes(CImageTile& tile, CImagePSTileData& data,
-                                            bool wide) {
+bool CImagePSDataProvider::ReadPlanes(CImageTile& tile, CImagePSTileData& data, bool wide) {
   const int32_t width = tile.GetOuterWidth();
   const int32_t height = tile.GetOuterHeight();
-  const int32_t hostSample = mRecord->depth == 16 ? 2 : 1;
+  const int32_t colourPlanes = GetColourPlanes();
+  const bool transparency =
+      data.HasBuffer(ETileBuffer::kInputTransparency) && mRecord->inTransparencyMask != 0;
+  const int32_t planes = colourPlanes + (transparency ? 1 : 0);
+  mRecord->inLoPlane = 0;
+  mRecord->inHiPlane = static_cast<int16_t>(planes - 1);
+  if (!AdvanceState()) return false;
+  const int32_t depth = mRecord->depth;
+  if (!CheckDelivery(mRecord->inData, mRecord->inRowBytes, width, planes * (depth == 16 ? 2 : 1))) {
+    return false;
+  }
+  const auto rows = [&](int32_t plane) {
+    return image_ps::HostPlaneRows(mRecord->inData, mRecord->inRowBytes, depth, planes, plane);
+  };
   const int64_t planeBytes = static_cast<int64_t>(tile.GetPlaneBytes()) * (wide ? 2 : 1);
   uint8_t* colour = data.GetColourBuffer().GetBytes();
-  const int32_t planes = GetColourPlanes();
-  for (int32_t p = 0; p < planes; ++p) {
-    mRecord->inLoPlane = mRecord->inHiPlane = static_cast<int16_t>(p);
-    if (!AdvanceState()) return false;
-    if (!CheckDelivery(mRecord->inData, mRecord->inRowBytes, width, hostSample)) return false;
-    image_ps::LoadPlane({static_cast<uint8_t*>(mRecord->inData), mRecord->inRowBytes,
-                         mRecord->depth},
-                        width, height, wide, colour + p * planeBytes, width);
-    if (p != 0 || !mRecord->haveMask) continue;
-    CMemoryBlock& mask = data.GetSelectionMask();
-    if (mRecord->maskData != nullptr && mRecord->maskRowBytes >= width) {
-      image_ps::LoadPlane({static_cast<uint8_t*>(mRecord->maskData), mRecord->maskRowBytes, 8},
-                          width, height, false, mask.GetBytes(), width);
-    } else {
-      mask.Fill(255);  // a host that says it has a mask but sends none: all selected
-    }
+  for (int32_t p = 0; p < colourPlanes; ++p) {
+    image_ps::LoadPlane(rows(p), width, height, wide, colour + p * planeBytes, width);
   }
-  for (int32_t p = planes; p < 3; ++p) {
+  for (int32_t p = colourPlanes; p < 3; ++p) {
     std::copy(colour, colour + planeBytes, colour + p * planeBytes);
   }
+  if (transparency) {
+    image_ps::LoadPlane(rows(colourPlanes), width, height, false,
+                        data.GetInputTransparency().GetBytes(), width);
+  }
+  if (mRecord->haveMask) ReadMask(tile, data);
   return true;
 }
 
-bool CImagePSDataProvider::ReadTransparency(CImageTile& tile, CImagePSTileData& data) {
-  if (!data.HasBuffer(ETileBuffer::kInputTransparency) || mRecord->inTransparencyMask == 0) {
-    return true;
-  }
+void CImagePSDataProvider::ReadMask(CImageTile& tile, CImagePSTileData& data) {
   const int32_t width = tile.GetOuterWidth();
-  mRecord->inLoPlane = mRecord->inHiPlane = static_cast<int16_t>(GetColourPlanes());
-  if (!AdvanceState()) return false;
-  if (!CheckDelivery(mRecord->inData, mRecord->inRowBytes, width, mRecord->depth == 16 ? 2 : 1)) {
-    return false;
+  CMemoryBlock& mask = data.GetSelectionMask();
+  if (mRecord->maskData != nullptr && mRecord->maskRowBytes >= width) {
+    image_ps::LoadPlane({static_cast<uint8_t*>(mRecord->maskData), mRecord->maskRowBytes, 8}, width,
+                        tile.GetOuterHeight(), false, mask.GetBytes(), width);
+  } else {
+    mask.Fill(255);  // a host that says it has a mask but sends none: all selected
   }
-  image_ps::LoadPlane({static_cast<uint8_t*>(mRecord->inData), mRecord->inRowBytes,
-                       mRecord->depth},
-                      width, tile.GetOuterHeight(), false,
-                      data.GetInputTransparency().GetBytes(), width);
-  return true;
 }

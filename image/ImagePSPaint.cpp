@@ -12,15 +12,15 @@ using namespace gm::host;
 
 namespace {
 
-CImageRect RoundedHalfUp(const CFloatRect& r) {
+CRect RoundedHalfUp(const CFloatRect& r) {
   auto round = [](float v) { return static_cast<int32_t>(std::floor(v + 0.5f)); };
-  return CImageRect{round(r.left), round(r.top), round(r.right), round(r.bottom)};
+  return CRect{round(r.left), round(r.top), round(r.right), round(r.bottom)};
 }
 
 // The tile's cell in the coordinates of its outer rectangle.
 CFloatRect CellInTile(const CImageTile& tile) {
-  const CImageRect outer = tile.GetOuterRect();
-  const CImageRect cell = tile.GetCellRect();
+  const CRect outer = tile.GetOuterRect();
+  const CRect cell = tile.GetCellRect();
   return CFloatRect{static_cast<float>(cell.left - outer.left), static_cast<float>(cell.top - outer.top),
                     static_cast<float>(cell.right - outer.left),
                     static_cast<float>(cell.bottom - outer.top)};
@@ -38,7 +38,7 @@ CFloatRect Placed(const CFloatRect& source, float originX, float originY, double
 
 void CImagePSDataProvider::PaintRegion(ControlDraw& painter, CImageTile& tile, float originX,
                                        float originY, double zoomPercent, bool redraw,
-                                       CImageRect* painted) {
+                                       CRect* painted) {
   CImageTileCanvas* canvas = mDisplay != nullptr ? mDisplay->GetCanvas(painter) : nullptr;
   if (canvas != nullptr) {
     PaintTile(*canvas, tile, originX, originY, zoomPercent, redraw, painted);
@@ -49,7 +49,7 @@ void CImagePSDataProvider::PaintRegion(ControlDraw& painter, CImageTile& tile, f
 
 void CImagePSDataProvider::PaintTile(CImageTileCanvas& canvas, CImageTile& tile, float originX,
                                      float originY, double zoomPercent, bool redraw,
-                                     CImageRect* painted) {
+                                     CRect* painted) {
   const CFloatRect source = CellInTile(tile);
   const CFloatRect destination = Placed(source, originX, originY, zoomPercent);
   if (painted != nullptr) *painted = RoundedHalfUp(destination);
@@ -71,7 +71,7 @@ void CImagePSDataProvider::PaintTile(CImageTileCanvas& canvas, CImageTile& tile,
   bitmap = canvas.CreateDib(tile.GetOuterWidth(), tile.GetOuterHeight());
   if (bitmap == nullptr) return;
   canvas.SelectBitmap(bitmap);
-  const bool drawn = DrawTile(canvas, tile, CImagePoint{0, 0});
+  const bool drawn = DrawTile(canvas, tile, CPoint{0, 0});
   canvas.Blit(destination, source);
   if (!drawn) {
     canvas.DeleteBitmap(bitmap);
@@ -81,7 +81,7 @@ void CImagePSDataProvider::PaintTile(CImageTileCanvas& canvas, CImageTile& tile,
   data->SetDisplayBitmap(bitmap);
 }
 
-bool CImagePSDataProvider::DrawTile(CImageTileCanvas& canvas, CImageTile& tile, CImagePoint at) {
+bool CImagePSDataProvider::DrawTile(CImageTileCanvas& canvas, CImageTile& tile, CPoint at) {
   CImagePSTileData* data = GetPSTileData(tile);
   if (data == nullptr || !data->HasBuffer(ETileBuffer::kColour) || mRecord->displayPixels == nullptr ||
       tile.GetLayout() != ETileLayout::kPlanar) {

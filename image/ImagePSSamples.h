@@ -5,10 +5,11 @@
 // 128, rounded. Each write-back mapping inverts its load exactly, so a tile that comes
 // back unchanged leaves the host's pixels as they were.
 //
-// The row functions copy `height` rows of `width` samples between a host buffer (rows
-// `hostRowBytes` apart, 16-bit samples little-endian at any alignment) and a plane of
-// a tile (rows `stride` samples apart). Plain scalar loops: the compiler vectorises
-// them, and they are the reference for any faster form.
+// The row functions copy `height` rows of `width` samples between one plane of a host
+// buffer (rows `rowBytes` apart, the planes of a request interleaved pixel by pixel,
+// 16-bit samples little-endian at any alignment) and a plane of a tile (rows `stride`
+// samples apart). Plain scalar loops: the compiler vectorises them, and they are the
+// reference for any faster form.
 #pragma once
 
 #include <cstdint>
@@ -28,10 +29,15 @@ inline uint16_t Host16FromWide(uint32_t t) { return uint16_t((t + 1) >> 1); }
 inline uint16_t Host16FromReduced(uint32_t v) { return v >= 255 ? uint16_t(kHost16Max) : uint16_t(v << 7); }
 
 struct CHostRows {
-  uint8_t* data;          // the first sample of the first row
+  uint8_t* data;          // the plane's first sample in the first row
   int32_t rowBytes;
   int32_t depth;          // 8 or 16
+  int32_t planes = 1;     // planes of the request, interleaved in each row
 };
+
+// The rows of plane `plane` of a request of `planes` planes whose rows start at `data`.
+CHostRows HostPlaneRows(void* data, int32_t rowBytes, int32_t depth, int32_t planes,
+                        int32_t plane);
 
 // Host rows into a plane of 8-bit samples (`wide` false: 16-bit host samples are
 // reduced) or of wide samples (`wide` true, from a 16-bit host only).

@@ -1,9 +1,10 @@
 // CImagePSDataProvider: writing a filtered tile's cell back to the host.
 //
-// One plane per advanceState call: the colour planes the host takes, then, when the
-// tile still carries its auxiliary plane and the host takes a transparency back, the
-// transparency. The host hands out each plane's output rows filled with what it holds,
-// and commits them at the next call; only the cell's rows and columns are written.
+// One advanceState call from plane 0 hands out every plane the cell goes back to,
+// interleaved: the colour planes the host takes, then, when the tile still carries its
+// auxiliary plane and the host takes a transparency back, the transparency. The host
+// fills the output rows with what it holds and commits them at the next call; only the
+// cell's rows and columns are written.
 #include <algorithm>
 
 #include "image/Image.h"
@@ -26,10 +27,10 @@ bool CImagePSDataProvider::WriteTile(CImageTile& tile) {
   }
   bool written = !mRunState->HasEnded();
   if (written && IsLabImage()) {
-    const CImageRect outer = tile.GetOuterRect();
-    const CImageRect cell = tile.GetCellRect();
+    const CRect outer = tile.GetOuterRect();
+    const CRect cell = tile.GetCellRect();
     written = ConvertLab(tile,
-                         CImageRect{cell.left - outer.left, cell.top - outer.top,
+                         CRect{cell.left - outer.left, cell.top - outer.top,
                                     cell.right - outer.left, cell.bottom - outer.top},
                          false);
   }
@@ -44,8 +45,8 @@ bool CImagePSDataProvider::WriteCell(CImageTile& tile, CImagePSTileData& data) {
   const bool wide = IsWideSamples(tile.GetBitsPerPixel());
   // A wide tile carries 16-bit samples that an 8-bit host has no room for.
   if (wide && mRecord->depth != 16) return false;
-  const CImageRect outer = tile.GetOuterRect();
-  const CImageRect cell = tile.GetCellRect();
+  const CRect outer = tile.GetOuterRect();
+  const CRect cell = tile.GetCellRect();
   const Rect16 rect = ToHostRect(cell, kFullRate);
   mRecord->outRect = rect;
   // The host is not asked to read what the write never looks at.
@@ -67,21 +68,25 @@ bool CImagePSDataProvider::WriteCell(CImageTile& tile, CImagePSTileData& data) {
   const int32_t hostSample = mRecord->depth == 16 ? 2 : 1;
   const uint8_t* colour = data.GetColourBuffer().GetBytes();
 
-  for (int32_t p = 0; p < planes; ++p) {
-    mRecord->outLoPlane = mRecord->outHiPlane = static_cast<int16_t>(p);
-    if (!AdvanceState()) return false;
-    if (!CheckDelivery(mRecord->outData, mRecord->outRowBytes, width, hostSample)) return false;
-    const image_ps::CHostRows to{static_cast<uint8_t*>(mRecord->outData), mRecord->outRowBytes,
-                                 mRecord->depth};
-    if (p < colourPlanes) {
-      const int64_t first = (p * planeSamples + cellStart) * sampleBytes;
-      image_ps::StorePlane(colour + first, stride, wide, width, height, to);
-      continue;
-    }
+  mRecord->outLoPlane = 0;
+  mRecord->outHiPlane = static_cast<int16_t>(planes - 1);
+  if (!AdvanceState()) return false;
+  if (!CheckDelivery(mRecord->outData, mRecord->outRowBytes, width, planes * hostSample)) {
+    return false;
+  }
+  const auto rows = [&](int32_t plane) {
+    return image_ps::HostPlaneRows(mRecord->outData, mRecord->outRowBytes, mRecord->depth, planes,
+                                   plane);
+  };
+  for (int32_t p = 0; p < colourPlanes; ++p) {
+    const int64_t first = (p * planeSamples + cellStart) * sampleBytes;
+    image_ps::StorePlane(colour + first, stride, wide, width, height, rows(p));
+  }
+  if (transparency) {
     const CMemoryBlock& input = data.GetInputTransparency();
     image_ps::StoreTransparency(data.GetAuxiliaryPlane().GetBytes() + cellStart,
                                 input.IsEmpty() ? nullptr : input.GetBytes() + cellStart, stride,
-                                width, height, to);
+                                width, height, rows(colourPlanes));
   }
   return true;
 }

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "image/ImageGeometry.h"
 #include "image/ImageTileData.h"
+#include "model/Geometry.h"
 
 class CImage;
 
@@ -48,10 +48,10 @@ class CImageTile {
   CImageTile& operator=(const CImageTile&) = delete;
   virtual ~CImageTile();
 
-  CImageRect GetOuterRect() const { return mOuter; }
-  void SetOuterRect(const CImageRect& rect) { mOuter = rect; }
-  CImageRect GetCellRect() const { return mCell; }
-  void SetCellRect(const CImageRect& rect) { mCell = rect; }
+  CRect GetOuterRect() const { return mOuter; }
+  void SetOuterRect(const CRect& rect) { mOuter = rect; }
+  CRect GetCellRect() const { return mCell; }
+  void SetCellRect(const CRect& rect) { mCell = rect; }
   int32_t GetBitsPerPixel() const { return mBitsPerPixel; }
   void SetBitsPerPixel(int32_t bits) { mBitsPerPixel = bits; }
   CImageTileData* GetData() const { return mData.get(); }
@@ -84,8 +84,8 @@ class CImageTile {
   uint64_t GetPlaneBytes() const;
 
  private:
-  CImageRect mOuter;
-  CImageRect mCell;
+  CRect mOuter;
+  CRect mCell;
   int32_t mBitsPerPixel = 0;
   std::unique_ptr<CImageTileData> mData;
   ETileLayout mLayout = ETileLayout::kPlanar;

@@ -49,7 +49,7 @@ struct CBufferView {
   int64_t offsets[3] = {0, 0, 0};
   int64_t step = 1;
   int32_t width = 0;  // outer width: samples per row of a channel
-  CImageRect outer;
+  CRect outer;
 };
 
 // The view of a tile's buffer; false when the tile lacks it or it is too small for the
@@ -146,7 +146,7 @@ void CImage::TransferFrom(CImageTile& tile, const CImage& source, ETileBuffer bu
   if (sourceWidth <= 0 || sourceHeight <= 0) return;
 
   const double ratio = SamplingRatio(source.GetScale(), scale);
-  const CImageRect outer = tile.GetOuterRect();
+  const CRect outer = tile.GetOuterRect();
   std::vector<int32_t> columns, rows;
   MapAxis(outer.left, outer.Width(), ratio, sourceWidth, columns);
   MapAxis(outer.top, outer.Height(), ratio, sourceHeight, rows);

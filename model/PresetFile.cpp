@@ -95,14 +95,17 @@ bool CPresetFile::PlaceLastUsed() {
   return SetFolder(kSettingsFolder, kLastUsedFileName, kXmlExtension);
 }
 
-bool CPresetFile::PlacePreset(const CPreset& preset, const CPresetFileContext& context) {
+bool CPresetFile::PlacePreset(const CPreset& preset, const CPresetFileContext& context,
+                              bool findFreeName) {
   CFileSystem* fileSystem = GetFileSystem();
   if (fileSystem == nullptr || context.presetFolder.empty()) return false;
-  for (int32_t number = 1; number <= kMaxFileNumber; ++number) {
+  const int32_t lastNumber = findFreeName ? kMaxFileNumber : 1;
+  for (int32_t number = 1; number <= lastNumber; ++number) {
     std::string path = context.presetFolder;
     AppendPathC(path, MakePresetFileName(preset, number));
     // The preset's own file is replaced; any other existing file is left alone.
-    if (EqualsIgnoringCase(path, preset.GetFilePath()) || !fileSystem->CanOpenForReading(path)) {
+    if (!findFreeName || EqualsIgnoringCase(path, preset.GetFilePath()) ||
+        !fileSystem->CanOpenForReading(path)) {
       SetPath(path);
       return true;
     }
@@ -113,7 +116,7 @@ bool CPresetFile::PlacePreset(const CPreset& preset, const CPresetFileContext& c
 bool CPresetFile::SavePreset(CPreset& preset, bool lastUsed, bool overwrite,
                              const CPresetFileContext& context) {
   if (preset.IsFactory() && !lastUsed) return false;
-  if (!(lastUsed ? PlaceLastUsed() : PlacePreset(preset, context))) return false;
+  if (!(lastUsed ? PlaceLastUsed() : PlacePreset(preset, context, overwrite))) return false;
   if (!overwrite && IsReadable()) return false;
   std::string text;
   WritePresetText(preset, text,
@@ -123,12 +126,17 @@ bool CPresetFile::SavePreset(CPreset& preset, bool lastUsed, bool overwrite,
   return true;
 }
 
-bool CPresetFile::LoadPreset(CPreset& preset, bool lastUsed, const CPresetFileContext& context) {
+bool CPresetFile::LoadPreset(CPreset& preset, bool lastUsed, const CPresetFileContext& context,
+                             bool* heldPreset) {
+  if (heldPreset != nullptr) *heldPreset = false;
   if (lastUsed) {
     if (!PlaceLastUsed()) return false;
   } else {
     SetPath(preset.GetFilePath());
   }
   std::string text;
-  return Read(text) && ReadPresetText(preset, text, context);
+  if (!Read(text)) return false;
+  const bool held = ReadPresetText(preset, text, context);
+  if (heldPreset != nullptr) *heldPreset = held;
+  return true;
 }

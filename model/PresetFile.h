@@ -65,16 +65,19 @@ class CPresetFile : public CGenericFile {
  public:
   // The last-used file: "LastUsed.xml" in the settings folder, written with the
   // last-used category. Otherwise the preset is written to the preset folder under its
-  // file name; when that file is another preset's (or no listed preset's), under the
-  // next free numbered name instead, so no saved preset is ever replaced by another.
-  // Without overwriting, a preset whose own file exists already is not written.
+  // file name. Overwriting (a save): when that file is another preset's (or no listed
+  // preset's), under the next free numbered name instead, so no saved preset is ever
+  // replaced by another. Without overwriting (a copy from elsewhere): only under its
+  // plain file name, and not at all when a file of that name exists, which wins.
   // True, with the path recorded in the preset, when the file was written.
   bool SavePreset(CPreset& preset, bool lastUsed, bool overwrite, const CPresetFileContext& context);
   // Reads the last-used file, or the preset's own file, into the preset. True when the
-  // file could be read and held a preset.
-  bool LoadPreset(CPreset& preset, bool lastUsed, const CPresetFileContext& context);
+  // file could be read, whatever it held; `heldPreset` (may be null) tells whether
+  // the text held a preset (ReadPresetText), and the preset changed only then.
+  bool LoadPreset(CPreset& preset, bool lastUsed, const CPresetFileContext& context,
+                  bool* heldPreset = nullptr);
 
  private:
   bool PlaceLastUsed();
-  bool PlacePreset(const CPreset& preset, const CPresetFileContext& context);
+  bool PlacePreset(const CPreset& preset, const CPresetFileContext& context, bool findFreeName);
 };

@@ -79,7 +79,9 @@ void LoadUserPresets(CPresetList& presets, const CPresetFileContext& context) {
     CPreset preset(context.application);
     preset.SetFilePath(path);
     CPresetFile file;
-    if (!file.LoadPreset(preset, false, context)) continue;
+    bool heldPreset = false;
+    // A file that holds no preset (a foreign or empty file) is never listed.
+    if (!file.LoadPreset(preset, false, context, &heldPreset) || !heldPreset) continue;
     if (IsIdTaken(presets, nullptr, preset.GetId(), context)) {
       preset.SetId(MakeUniquePresetId(presets, context));
     }
@@ -181,6 +183,8 @@ void ImportOldPresets(CPreferences& preferences, int32_t importedPreferenceId,
   CPresetList oldPresets;
   LoadUserPresets(oldPresets, oldContext);
   for (CPreset& preset : oldPresets) {
+    // Without overwriting: a file of the same name already there wins, and the old
+    // preset is not copied under another name, so importing again never duplicates.
     CPresetFile file;
     file.SavePreset(preset, false, false, context);
   }

@@ -55,8 +55,8 @@ bool DeletePreset(CPresetList& presets, const CPreset& preset);
 bool DeletePresetsOfGroup(CPresetList& presets, const std::string& group);
 
 // Once per installation, when the preference with the id is missing or 0: copies the
-// previous version's presets into the preset folder (each under a free name, so a
-// preset already there is kept), then sets the preference to 1 and saves the
-// preferences. The preset list is not touched; the caller loads it again.
+// previous version's presets into the preset folder under their own file names (a
+// file of that name already there wins, and the old preset is skipped), then sets the
+// preference to 1 and saves the preferences. The preset list is not touched; the caller loads it again.
 void ImportOldPresets(CPreferences& preferences, int32_t importedPreferenceId,
                       const CPresetFileContext& context);

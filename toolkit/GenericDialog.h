@@ -180,7 +180,8 @@ class CGenericDialog : public CGenericContainer {
   // WM_INITDIALOG: the handle is stored, the controls built and realised.
   void OnWindowCreated(NativeWindow window);
   // Then, once the window is bound to the dialog: the first focusable control (or the
-  // dialog itself) takes the focus, unless this is a hidden popup.
+  // dialog itself) takes the focus, unless this is a hidden popup or the dialog is
+  // resizable (the main window, which places the focus itself).
   void SetInitialFocus();
   // WM_NCDESTROY: the window and its tool-tip window are gone.
   void OnWindowDestroyed();

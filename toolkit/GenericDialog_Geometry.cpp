@@ -72,8 +72,9 @@ void CGenericDialog::FocusNext(bool backwards) {
 }
 
 void CGenericDialog::SetInitialFocus() {
-  // A hidden popup must not take the focus from the dialog that opened it.
-  if (fWindow == nullptr || fModeless) return;
+  // A hidden popup must not take the focus from the dialog that opened it; a
+  // resizable dialog (the main window) places the focus by its own logic.
+  if (fWindow == nullptr || fModeless || fResizable) return;
   CNativeBackend& backend = GetNativeBackend();
   auto first = std::find_if(fControls.begin(), fControls.end(), [](const CGenericControl* c) {
     return TakesTab(c) && c->HasWindow();

@@ -56,8 +56,8 @@ std::vector<int32_t> Cuts(int32_t length) {
 }
 
 struct CBenchTile {
-  CRect32 cell;
-  CRect32 outer;
+  CRect cell;
+  CRect outer;
 };
 
 std::vector<CBenchTile> ProfileTiles() {
@@ -65,7 +65,7 @@ std::vector<CBenchTile> ProfileTiles() {
   const std::vector<int32_t> rows = Cuts(kImageHeight), columns = Cuts(kImageWidth);
   for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
     for (std::size_t c = 0; c + 1 < columns.size(); ++c) {
-      const CRect32 cell{columns[c], rows[r], columns[c + 1], rows[r + 1]};
+      const CRect cell{columns[c], rows[r], columns[c + 1], rows[r + 1]};
       tiles.push_back({cell,
                        {std::max(0, cell.left - kMargin), std::max(0, cell.top - kMargin),
                         std::min(kImageWidth, cell.right + kMargin), std::min(kImageHeight, cell.bottom + kMargin)}});
@@ -75,7 +75,7 @@ std::vector<CBenchTile> ProfileTiles() {
 }
 
 // The outer rectangle's three planes, as the provider hands them to an entry.
-void CopyTile(const CRect32& outer, std::vector<uint8_t>& to) {
+void CopyTile(const CRect& outer, std::vector<uint8_t>& to) {
   const std::vector<uint8_t>& image = BenchImage();
   const std::size_t plane = static_cast<std::size_t>(kImageWidth) * kImageHeight;
   const std::size_t w = static_cast<std::size_t>(outer.Width());

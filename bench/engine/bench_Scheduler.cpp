@@ -29,18 +29,18 @@ class CEmptyProvider final : public CImageDataProvider {
   bool ContainsImage(const CImage&) const override { return false; }
   bool GetTilePixels(CImageTile&) override { return true; }
   bool WriteTile(CImageTile&) override { return true; }
-  void PaintRegion(ControlDraw&, CImageTile&, float, float, double, bool, CImageRect*) override {}
+  void PaintRegion(ControlDraw&, CImageTile&, float, float, double, bool, CRect*) override {}
   bool HasTileBitmap(const CImageTile&) const override { return false; }
   void DeleteTileBitmap(ControlDraw&, CImageTile&) override {}
   int64_t GetRedOffset(const CImageTile&) const override { return 0; }
   int64_t GetGreenOffset(const CImageTile&) const override { return 0; }
   int64_t GetBlueOffset(const CImageTile&) const override { return 0; }
-  uint32_t GetPixel(CImageTile&, CImagePoint) override { return 0; }
+  uint32_t GetPixel(CImageTile&, CPoint) override { return 0; }
   int32_t GetWidth() const override { return 0; }
   int32_t GetHeight() const override { return 0; }
   int32_t GetBitsPerPixel() const override { return 24; }
   bool WantsOutputTransparency() const override { return false; }
-  CImagePoint GetSelectionBounds(const CImage&) const override { return {}; }
+  CPoint GetSelectionBounds(const CImage&) const override { return {}; }
 };
 
 using CBenchClock = std::chrono::steady_clock;

@@ -77,6 +77,7 @@ void ReadAndWriteBack(benchmark::State& state) {
   double cacheSeconds = 0, renderSeconds = 0;
   uint64_t peak = 0;
   bool identical = true;
+  int32_t requests = 0;
   for (auto _ : state) {
     double total = 0;
     hpp::CHostRun run = hpp::RunInHost(Document(), {}, [&](hpp::CStartCall& call) {
@@ -96,16 +97,18 @@ void ReadAndWriteBack(benchmark::State& state) {
     });
     state.SetIterationTime(total);
     identical = identical && run.ok && run.source.channels == run.result.channels;
+    requests = run.advanceCalls;
   }
   ReportPhases(state, cacheSeconds, renderSeconds);
+  state.counters["requests"] = requests;
   state.counters["peak_MB"] = double(peak) / (1024.0 * 1024.0);
   state.counters["identical"] = identical ? 1 : 0;
 }
 
 BENCHMARK(ReadAndWriteBack)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A host that does nothing but copy rows: 8-bit planar planes, one plane per request,
-// rows packed, output committed at the next call.
+// A host that does nothing but copy rows: 8-bit planar planes, the planes of a request
+// interleaved, rows packed, output committed at the next call.
 class CCopyingHost {
  public:
   CCopyingHost() : mPlanes(3, std::vector<uint8_t>(size_t(kWidth) * kHeight)) {
@@ -125,41 +128,73 @@ class CCopyingHost {
   gm::host::FilterRecord& Record() { return mRecord; }
 
  private:
+  struct CRequest {
+    gm::host::Rect16 rect{};
+    int16_t lo = 0, hi = 0;
+    size_t Planes() const { return size_t(hi - lo + 1); }
+    size_t RowBytes() const { return size_t(Width(rect)) * Planes(); }
+  };
+
   static gm::host::OSErr Advance() { return sActive->Serve(); }
   static int32_t Width(const gm::host::Rect16& r) { return r.right - r.left; }
   static int32_t Height(const gm::host::Rect16& r) { return r.bottom - r.top; }
 
+  // One plane of a row to or from the interleaved buffer row, the planes fixed where the
+  // module asks one or three a call, so that the host's share stays small.
+  template <size_t kPlanes>
+  static void Interleave(const uint8_t* plane, uint8_t* row, int32_t width, size_t planes) {
+    const size_t step = kPlanes != 0 ? kPlanes : planes;
+    for (int32_t x = 0; x < width; ++x) row[size_t(x) * step] = plane[x];
+  }
+  template <size_t kPlanes>
+  static void Deinterleave(const uint8_t* row, uint8_t* plane, int32_t width, size_t planes) {
+    const size_t step = kPlanes != 0 ? kPlanes : planes;
+    for (int32_t x = 0; x < width; ++x) plane[x] = row[size_t(x) * step];
+  }
+  static void Copy(bool toBuffer, uint8_t* plane, uint8_t* row, int32_t width, size_t planes) {
+    if (planes == 1) {
+      toBuffer ? std::memcpy(row, plane, size_t(width)) : std::memcpy(plane, row, size_t(width));
+    } else if (planes == 3) {
+      toBuffer ? Interleave<3>(plane, row, width, 3) : Deinterleave<3>(row, plane, width, 3);
+    } else {
+      toBuffer ? Interleave<0>(plane, row, width, planes) : Deinterleave<0>(row, plane, width, planes);
+    }
+  }
+
   gm::host::OSErr Serve() {
-    if (Width(mPending) > 0) {
-      for (int32_t y = 0; y < Height(mPending); ++y)
-        std::memcpy(&mPlanes[mPendingPlane][size_t(mPending.top + y) * kWidth + mPending.left],
-                    mOut.data() + size_t(y) * Width(mPending), size_t(Width(mPending)));
+    if (Width(mPending.rect) > 0) {
+      for (int32_t y = 0; y < Height(mPending.rect); ++y) {
+        uint8_t* in = mOut.data() + size_t(y) * mPending.RowBytes();
+        const size_t at = size_t(mPending.rect.top + y) * kWidth + size_t(mPending.rect.left);
+        for (size_t p = 0; p < mPending.Planes(); ++p)
+          Copy(false, &mPlanes[size_t(mPending.lo) + p][at], in + p, Width(mPending.rect), mPending.Planes());
+      }
       mPending = {};
     }
-    Serve(mRecord.inRect, mRecord.inLoPlane, mIn, mRecord.inData, mRecord.inRowBytes);
-    Serve(mRecord.outRect, mRecord.outLoPlane, mOut, mRecord.outData, mRecord.outRowBytes);
-    if (Width(mRecord.outRect) > 0) {
-      mPending = mRecord.outRect;
-      mPendingPlane = size_t(mRecord.outLoPlane);
-    }
+    const CRequest in{mRecord.inRect, mRecord.inLoPlane, mRecord.inHiPlane};
+    const CRequest out{mRecord.outRect, mRecord.outLoPlane, mRecord.outHiPlane};
+    Serve(in, mIn, mRecord.inData, mRecord.inRowBytes);
+    Serve(out, mOut, mRecord.outData, mRecord.outRowBytes);
+    if (Width(out.rect) > 0) mPending = out;
     return 0;
   }
-  void Serve(const gm::host::Rect16& r, int16_t plane, std::vector<uint8_t>& buffer, void*& data,
-             int32_t& rowBytes) {
-    if (Width(r) <= 0 || Height(r) <= 0) return;
-    buffer.resize(size_t(Width(r)) * size_t(Height(r)));
-    for (int32_t y = 0; y < Height(r); ++y)
-      std::memcpy(buffer.data() + size_t(y) * Width(r), &mPlanes[size_t(plane)][size_t(r.top + y) * kWidth + r.left],
-                  size_t(Width(r)));
+  void Serve(const CRequest& r, std::vector<uint8_t>& buffer, void*& data, int32_t& rowBytes) {
+    if (Width(r.rect) <= 0 || Height(r.rect) <= 0) return;
+    buffer.resize(r.RowBytes() * size_t(Height(r.rect)));
+    for (int32_t y = 0; y < Height(r.rect); ++y) {
+      uint8_t* out = buffer.data() + size_t(y) * r.RowBytes();
+      const size_t at = size_t(r.rect.top + y) * kWidth + size_t(r.rect.left);
+      for (size_t p = 0; p < r.Planes(); ++p)
+        Copy(true, &mPlanes[size_t(r.lo) + p][at], out + p, Width(r.rect), r.Planes());
+    }
     data = buffer.data();
-    rowBytes = Width(r);
+    rowBytes = int32_t(r.RowBytes());
   }
 
   static inline CCopyingHost* sActive = nullptr;
   std::vector<std::vector<uint8_t>> mPlanes;
   std::vector<uint8_t> mIn, mOut;
-  gm::host::Rect16 mPending{};
-  size_t mPendingPlane = 0;
+  CRequest mPending;
   gm::host::FilterRecord mRecord;
 };
 

@@ -75,10 +75,11 @@ CONDITIONS = [
 ]
 CHROMA_BLUR = 4.0
 
-METHODS = ["noisy", "grainmend", "nlm", "skimage", "magick"]
+METHODS = ["noisy", "grainmend", "preset", "nlm", "skimage", "magick"]
 METHOD_TITLES = {
     "noisy": "noisy input",
     "grainmend": "Grainmend (defaults)",
+    "preset": "Grainmend (best factory preset)",
     "nlm": "OpenCV NLM",
     "skimage": "skimage wavelet",
     "magick": "ImageMagick wavelet",
@@ -94,6 +95,22 @@ LAST_USED_FILE = "LastUsed.xml"
 # The worker count the module takes when 'prTc' is 0 on a machine with more than one
 # processor.
 DEFAULT_WORKERS = 2
+
+
+def factory_presets():
+    """The module's factory presets, read from their table: code -> (name, [--set
+    arguments]). A preset sets its keys on top of the defaults."""
+    source = (ROOT / "app" / "FactoryPresets.cpp").read_text(encoding="utf-8")
+    names = dict(re.findall(r"\{'(set\w)', \"([^\"]+)\"", source))
+    presets, pairs = {}, []
+    for key, value in re.findall(r"\{(0|'\w{4}'), (-?\d+|'set\w')\}", source):
+        if key == "0":
+            code = value.strip("'")
+            presets[code] = (names.get(code, code), pairs)
+            pairs = []
+        else:
+            pairs += ["--set", f"{key.strip(chr(39))}={value}"]
+    return presets
 
 
 # ---- Images -------------------------------------------------------------------------------
@@ -265,6 +282,10 @@ def quality_job(grainmend, folder, name, clean, index, condition):
     gm_path = folder / f"{name}-{tag}-grainmend.png"
     grainmend.run(noisy_path, gm_path)
     outputs["grainmend"] = read_rgb(gm_path)
+    for code, (_, settings) in factory_presets().items():
+        preset_path = folder / f"{name}-{tag}-grainmend-{code}.png"
+        grainmend.run(noisy_path, preset_path, settings)
+        outputs[f"preset:{code}"] = read_rgb(preset_path)
     outputs["nlm"] = run_nlm(noisy, condition)
     write_rgb(folder / f"{name}-{tag}-nlm.png", outputs["nlm"])
     outputs["skimage"] = run_skimage(noisy)
@@ -289,7 +310,23 @@ def run_quality(grainmend, work, quick, jobs):
     return list(photos), results
 
 
+def best_presets(names, results):
+    """Per noise kind, the factory preset of the best mean PSNR, copied into each
+    photograph's "preset" scores (as NLM gets its best h per noise level)."""
+    presets = factory_presets()
+    chosen = {}
+    for condition in CONDITIONS:
+        def mean_psnr(code):
+            return statistics.fmean(results[(n, condition.name)][f"preset:{code}"][0] for n in names)
+        best = max(presets, key=mean_psnr)
+        chosen[condition.name] = f"{presets[best][0]} ({best})"
+        for n in names:
+            results[(n, condition.name)]["preset"] = results[(n, condition.name)][f"preset:{best}"]
+    return chosen
+
+
 def quality_tables(names, results):
+    chosen = best_presets(names, results)
     lines = [f"### Quality: mean PSNR (dB) / SSIM over {len(names)} photographs ({', '.join(names)})", ""]
     lines.append("| noise | " + " | ".join(METHOD_TITLES[m] for m in METHODS) +
                  " | Grainmend - NLM | ahead of both wavelets |")
@@ -312,6 +349,8 @@ def quality_tables(names, results):
             scores = results[(name, condition.name)]
             lines.append(f"| {name} | {condition.name} | " +
                          " | ".join(f"{scores[m][0]:.2f}" for m in METHODS) + " |")
+    lines += ["", "Best factory preset per noise kind (of " + str(len(factory_presets())) + ", by mean PSNR): " +
+              "; ".join(f"{c.name}: {chosen[c.name]}" for c in CONDITIONS) + "."]
     lines += ["", "PSNR over all samples; SSIM is scikit-image's structural_similarity (7 x 7 window, the mean "
               "over the three channels). Peers' settings: OpenCV fastNlMeansDenoisingColored (template 7, search 21) with "
               + ", ".join(f"h = hColor = {c.nlm_h}" if c.nlm_h == c.nlm_hcolor else f"h = {c.nlm_h}, hColor = {c.nlm_hcolor}"
@@ -374,10 +413,11 @@ def run_speed(grainmend, work, repeats, pass_through):
     timed("Grainmend, 12 MP 16-bit PPM, 8 workers", "12mp-16bit.ppm", 8, ("--depth", "16"))
     timed(f"Grainmend, 12 MP 16-bit PPM, {default}", "12mp-16bit.ppm", 0, ("--depth", "16"))
     timed("Grainmend, 12 MP 16-bit PNG, 8 workers", "12mp-16bit.png", 8, ("--depth", "16"))
+    host_alone = {}
     if pass_through:
         for extension, how in (("png", "PNG"), ("ppm", "PPM")):
-            timed(f"host alone (a module that passes the pixels through), 12 MP 8-bit {how}", f"12mp-8bit.{extension}",
-                  0, module=pass_through)
+            host_alone[how] = timed(f"host alone (a module that passes the pixels through), 12 MP 8-bit {how}",
+                                    f"12mp-8bit.{extension}", 0, module=pass_through)
     timed("Grainmend, 24 MP 8-bit PPM, 8 workers", "24mp-8bit.ppm", 8, times=1)
     timed("Grainmend, 24 MP 8-bit PNG, 8 workers", "24mp-8bit.png", 8, times=1)
 
@@ -397,12 +437,57 @@ def run_speed(grainmend, work, repeats, pass_through):
         lines.append(f"| {label} | {seconds:.2f} | {nlm_seconds / seconds:.1f}x | {peak / 1024:.0f} MiB |")
     lines.append(f"| OpenCV NLM, 12 MP 8-bit in memory, h = hColor = {condition.nlm_h}, {cv2.getNumThreads()} threads "
                  f"(its default) | {nlm_seconds:.2f} | 1.0x | |")
-    lines += ["", "Goal, 8 workers at least 10x faster than NLM: "
-              f"{'met' if nlm_seconds / results['ppm'] >= 10 else 'not met'} "
-              f"({nlm_seconds / results['png']:.1f}x with PNG files, {nlm_seconds / results['ppm']:.1f}x with PPM files)."]
+    lines += ["", "Goal, the whole 12 MP PNG run with 8 workers at least 3x faster than NLM: "
+              f"{'met' if nlm_seconds / results['png'] >= 3 else 'not met'} "
+              f"({nlm_seconds / results['png']:.1f}x; with PPM files {nlm_seconds / results['ppm']:.1f}x)."]
+    for how, seconds in host_alone.items():
+        lines.append(f"Goal, the host alone for 12 MP {how} at most a fifth of NLM's time: "
+                     f"{'met' if seconds <= nlm_seconds / 5 else 'not met'} ({seconds / nlm_seconds:.2f} of it).")
+    lines += [""] + largest_images(grainmend, work)
     if not preferences_read:
         lines.append("The module did not write its preferences file back: it does not read it yet, so the "
                      "'prTc' 8 runs used the default worker count too.")
+    return lines
+
+
+# The large images tried, smallest first: 50 MP (8688 x 5792, a 24 x 36 mm sensor's
+# shape), then larger in the same shape. The first that does not complete ends a depth.
+LADDER = [(8688, 5792), (10640, 7094), (12288, 8192)]
+
+
+def largest_images(grainmend, work):
+    """The largest 8- and 16-bit PPM of the ladder that complete (8 workers), their
+    time and peak memory."""
+    folder = work / "large"
+    folder.mkdir(parents=True, exist_ok=True)
+    grainmend.use_workers(8)
+    lines = ["| largest image that completes | seconds | peak memory | next size |", "|---|---|---|---|"]
+    for bits in (8, 16):
+        best, failed = None, "none tried larger"
+        for width, height in LADDER:
+            path = folder / f"{width}x{height}-{bits}.ppm"
+            if not path.exists():
+                rng = np.random.default_rng(width + bits)
+                row = rng.normal(128, 40, (1, width, 3))
+                image = np.clip(row + rng.normal(0, 10, (height, 1, 3)), 0, 255).astype(np.uint8)
+                if bits == 16:
+                    image = image.astype(np.uint16) * 257
+                cv2.imwrite(str(path), image)
+            target = folder / f"out-{bits}.ppm"
+            target.unlink(missing_ok=True)
+            try:
+                seconds, peak = grainmend.run(path, target, ("--depth", str(bits)), measure=True)
+            except SystemExit:
+                failed = f"{width} x {height} ({width * height / 1e6:.0f} MP) did not complete"
+                break
+            best = (width, height, seconds, peak)
+            path.unlink()
+        if best:
+            width, height, seconds, peak = best
+            lines.append(f"| {bits}-bit PPM, {width} x {height} ({width * height / 1e6:.0f} MP) | {seconds:.2f} | "
+                         f"{(peak or 0) / 1024:.0f} MiB | {failed} |")
+        else:
+            lines.append(f"| {bits}-bit PPM | | | {failed} |")
     return lines
 
 

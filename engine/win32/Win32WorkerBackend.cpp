@@ -1,6 +1,6 @@
 #include "engine/win32/Win32WorkerBackend.h"
 
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 
 #include <process.h>
 

@@ -1,11 +1,12 @@
 // The module's Windows entry points: the loader's DllMain and the exported PluginMain.
 // Everything they do beyond storing the module handle and converting text is the
 // portable DispatchSelector.
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 
 #include <cstdint>
 #include <string>
 
+#include "engine/win32/Win32WorkerBackend.h"
 #include "host/Platform.h"
 #include "host/PluginEntry.h"
 #include "host/PluginGlobals.h"
@@ -23,6 +24,9 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserv
     SetPlatform(&GetWin32Platform());
     InstallWin32Toolkit();
     InstallWin32TimerBackend();
+    // The module's workers are the kernel's threads and events, whose run-time state
+    // is set up per thread (the standard library's need a threads DLL or its copy).
+    InstallWin32WorkerBackend();
     InstallWin32FileSystem();
     InstallWin32FolderPicker();
   } else if (reason == DLL_PROCESS_DETACH) {

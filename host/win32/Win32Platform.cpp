@@ -1,6 +1,6 @@
 #include "host/win32/Win32Platform.h"
 
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 
 std::u16string CWin32Platform::AnsiToUtf16(std::string_view text) const {
   if (text.empty()) return {};

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <utility>
 
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 
 #include <shlobj.h>
 

@@ -1,6 +1,6 @@
 #include "model/win32/Win32FolderPicker.h"
 
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 
 #include <objbase.h>
 #include <shlobj.h>

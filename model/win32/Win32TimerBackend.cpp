@@ -1,6 +1,6 @@
 #include "model/win32/Win32TimerBackend.h"
 
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 
 namespace {
 

@@ -73,8 +73,13 @@ bool CStandInProvider::WriteTile(CImageTile&) {
 // ---- CStandInFilter ------------------------------------------------------------------
 
 CStandInFilter::CStandInFilter(CEventLog& log, const char* name, const CNoiseProfile* profile,
-                               CFilterRecord& record, bool fails)
-    : mLog(log), mName(name), mProfile(profile), mRecord(record), mFails(fails) {}
+                               CFilterRecord& record, EFilterFault fault, int32_t faultyTile)
+    : mLog(log),
+      mName(name),
+      mProfile(profile),
+      mRecord(record),
+      mFault(fault),
+      mFaultyTile(faultyTile) {}
 
 CStandInFilter::~CStandInFilter() {
   // The filter's own shutdown is not one of the application's steps.
@@ -112,8 +117,17 @@ void CStandInFilter::Clear() {
   CImageFilter::Clear();
 }
 
-bool CStandInFilter::FilterEntry(CImageTile&, const CValueDataList&, bool) {
-  if (mFails) return false;
+bool CStandInFilter::IsFaulty(const CImageTile& target, EFilterFault where) const {
+  return mFault == where && (mFaultyTile < 0 || target.GetIndex() == mFaultyTile);
+}
+
+bool CStandInFilter::PrepareEntry(CImageFilterEntry& entry) {
+  if (IsFaulty(*entry.GetTarget(), EFilterFault::kPrepare)) return false;
+  return CImageFilter::PrepareEntry(entry);
+}
+
+bool CStandInFilter::FilterEntry(CImageTile& target, const CValueDataList&, bool) {
+  if (IsFaulty(target, EFilterFault::kWorker)) return false;
   ++mRecord.filtered;
   return true;
 }
@@ -140,12 +154,14 @@ bool CStandInDialog::DoModal(CGenericControl* owner, const char* title, bool res
 // ---- CStandInProduct -----------------------------------------------------------------
 
 CStandInProduct::CStandInProduct(CEventLog& log, CApplication* application, EWindow window,
-                                 CStandInDialog::CRun& windowRun, bool filterFails)
+                                 CStandInDialog::CRun& windowRun, bool filterFails,
+                                 EFilterFault analysisFault)
     : CGMApplication(application),
       mLog(log),
       mWindow(window),
       mWindowRun(windowRun),
-      mFilterFails(filterFails) {}
+      mFilterFails(filterFails),
+      mAnalysisFault(analysisFault) {}
 
 CStandInProduct::~CStandInProduct() { mLog.push_back("product deleted"); }
 
@@ -158,13 +174,16 @@ std::unique_ptr<CGenericDialog> CStandInProduct::CreateFilterDialog() {
 std::unique_ptr<CImageFilter> CStandInProduct::CreateImageFilter() {
   // The product's own part: the noise profile it keeps.
   CGMApplication::CreateImageFilter();
-  return std::make_unique<CStandInFilter>(mLog, "filter", GetNoiseProfile(), filterRecord,
-                                          mFilterFails);
+  return std::make_unique<CStandInFilter>(
+      mLog, "filter", GetNoiseProfile(), filterRecord,
+      mFilterFails ? EFilterFault::kWorker : EFilterFault::kNone);
 }
 
 std::unique_ptr<CImageFilter> CStandInProduct::CreateNoiseProfiler(CNoiseProfile& profile) {
   ++profilersMade;
-  return std::make_unique<CStandInFilter>(mLog, "profiler", &profile, profilerRecord);
+  // The second tile, so that the analysis measured some tiles before it failed.
+  return std::make_unique<CStandInFilter>(mLog, "profiler", &profile, profilerRecord,
+                                          mAnalysisFault, 1);
 }
 
 // ---- CStandInApplication -------------------------------------------------------------
@@ -234,7 +253,8 @@ CCall::CCall(const CCallScript& script, EWindow window)
 
 void CCall::Initialize(EApplicationCall call) {
   application->Initialize(std::make_unique<CStandInProduct>(log, application.get(), window,
-                                                            windowRun, script.filterFails),
+                                                            windowRun, script.filterFails,
+                                                            script.analysisFault),
                           call);
 }
 

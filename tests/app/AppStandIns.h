@@ -75,18 +75,18 @@ class CStandInProvider : public CImageDataProvider {
   bool ContainsImage(const CImage&) const override { return false; }
   bool GetTilePixels(CImageTile& tile) override;
   bool WriteTile(CImageTile& tile) override;
-  void PaintRegion(ControlDraw&, CImageTile&, float, float, double, bool, CImageRect*) override {}
+  void PaintRegion(ControlDraw&, CImageTile&, float, float, double, bool, CRect*) override {}
   bool HasTileBitmap(const CImageTile&) const override { return false; }
   void DeleteTileBitmap(ControlDraw&, CImageTile&) override {}
   int64_t GetRedOffset(const CImageTile&) const override { return 0; }
   int64_t GetGreenOffset(const CImageTile&) const override { return 0; }
   int64_t GetBlueOffset(const CImageTile&) const override { return 0; }
-  uint32_t GetPixel(CImageTile&, CImagePoint) override { return 0; }
+  uint32_t GetPixel(CImageTile&, CPoint) override { return 0; }
   int32_t GetWidth() const override { return mWidth; }
   int32_t GetHeight() const override { return mHeight; }
   int32_t GetBitsPerPixel() const override { return 24; }
   bool WantsOutputTransparency() const override { return false; }
-  CImagePoint GetSelectionBounds(const CImage&) const override { return {}; }
+  CPoint GetSelectionBounds(const CImage&) const override { return {}; }
 
  private:
   bool Answer(EHostAnswer answer);
@@ -117,14 +117,19 @@ struct CFilterRecord {
   std::atomic<int32_t> filtered{0};        // entries filtered on the workers
 };
 
+// How a stand-in filter fails a tile for a reason of its own: when the tile's memory
+// is prepared (a work block that cannot be had), or on its worker.
+enum class EFilterFault { kNone, kPrepare, kWorker };
+
 // A filter that filters nothing, on real worker threads, and records what it was
 // given. It reads the noise profile it was made with when it goes, so a profile freed
 // before the filter shows under the address sanitizer.
 class CStandInFilter : public CImageFilter {
  public:
-  // A failing filter filters no tile.
+  // A faulty filter fails the tile of index `faultyTile`, or every tile when it is -1.
   CStandInFilter(CEventLog& log, const char* name, const CNoiseProfile* profile,
-                 CFilterRecord& record, bool fails = false);
+                 CFilterRecord& record, EFilterFault fault = EFilterFault::kNone,
+                 int32_t faultyTile = -1);
   ~CStandInFilter() override;
 
   void SetParameters(const CValueDataList& parameters) override;
@@ -133,14 +138,18 @@ class CStandInFilter : public CImageFilter {
   void Clear() override;
 
  protected:
+  bool PrepareEntry(CImageFilterEntry& entry) override;
   bool FilterEntry(CImageTile& target, const CValueDataList& parameters, bool handResult) override;
 
  private:
+  bool IsFaulty(const CImageTile& target, EFilterFault where) const;
+
   CEventLog& mLog;
   std::string mName;
   const CNoiseProfile* mProfile;  // not owned
   CFilterRecord& mRecord;
-  bool mFails;
+  EFilterFault mFault;
+  int32_t mFaultyTile;
   bool mShuttingDown = false;
 };
 
@@ -175,7 +184,8 @@ enum class EWindow { kNone, kOK, kCancel };
 class CStandInProduct : public CGMApplication {
  public:
   CStandInProduct(CEventLog& log, CApplication* application, EWindow window,
-                  CStandInDialog::CRun& windowRun, bool filterFails);
+                  CStandInDialog::CRun& windowRun, bool filterFails,
+                  EFilterFault analysisFault = EFilterFault::kNone);
   ~CStandInProduct() override;
 
   std::unique_ptr<CGenericDialog> CreateFilterDialog() override;
@@ -193,6 +203,7 @@ class CStandInProduct : public CGMApplication {
   EWindow mWindow;
   CStandInDialog::CRun& mWindowRun;
   bool mFilterFails;
+  EFilterFault mAnalysisFault;
 };
 
 // An allocator that says when it goes.
@@ -219,6 +230,8 @@ struct CCallScript {
   EHostAnswer writeAnswer = EHostAnswer::kDone;
   // The noise filter fails on every tile, as when its work memory cannot be had.
   bool filterFails = false;
+  // The analysis fails its second tile for a reason of its own.
+  EFilterFault analysisFault = EFilterFault::kNone;
   // The preferences come from the real preferences file on the installed file system
   // (storedThreads then plays no part) and are saved there.
   bool preferencesFile = false;

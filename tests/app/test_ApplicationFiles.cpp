@@ -54,22 +54,24 @@ CCallScript SilentWithFiles() {
   return script;
 }
 
-// The user preset a call saves into a folder, as the save-preset dialog will.
-void SaveUserPresetInto(CApplication& application, const std::string& folder,
-                        const std::string& name, int32_t reduction) {
-  // The leaf values; the preset selector is never part of a saved preset.
+// Every leaf value at its current value, the reduction set; the preset selector is
+// never part of a saved preset.
+CValueDataList LeafValues(CApplication& application, int32_t reduction) {
   CValueDataList data;
   for (const CValue& value : application.GetSession().GetValues()) {
     if (value.GetLevel() != 2) continue;
     data.Add(CValueData(value));
     if (value.GetId() == kReduction) data[data.GetCount() - 1].SetCurrentValue(reduction);
   }
-  CPresetFileContext context;
-  context.definitions = &application.GetSession().GetValues();
-  context.presetFolder = folder;
-  context.settingsId = kPresetSelectorId;
-  context.application = &application;
-  ASSERT_NE(SaveUserPreset(application.GetPresets(), name, "Portraits", "", data, context), nullptr);
+  return data;
+}
+
+// The user preset a call saves into a folder, as the save-preset dialog will.
+void SaveUserPresetInto(CApplication& application, const std::string& folder,
+                        const std::string& name, int32_t reduction) {
+  application.GetPreferences().SetPresetLocation(folder);
+  ASSERT_NE(application.SavePreset(name, "Portraits", "", LeafValues(application, reduction)),
+            nullptr);
 }
 
 class ApplicationFilesTest : public ::testing::Test {
@@ -246,6 +248,57 @@ TEST_F(ApplicationFilesTest, ThePreviousVersionsPresetsAreImportedOnce) {
   EXPECT_FALSE(mFiles.HasFile(imported));
   EXPECT_EQ(second.application->GetPresets().size(), 14u);
   EXPECT_TRUE(mFiles.HasFile(kOldSettingsPath + "\\Portraits_Old_skin.xml"));
+}
+
+// The preset operations of the window and the dialogs act through the application on
+// its list and its preset folder, over one context: no user preset takes a factory
+// code as its id, even while the factory presets are not listed.
+TEST_F(ApplicationFilesTest, ThePresetOperationsActOnTheListAndThePresetFolder) {
+  CCall call(SilentWithFiles());
+  call.Initialize();
+  CStandInApplication& application = *call.application;
+  application.LoadPreferences();
+  std::string location;
+  ASSERT_TRUE(application.GetDefaultPresetLocation(location));
+  EXPECT_EQ(location, kSettingsPath);
+  EXPECT_EQ(application.GetPreferences().GetPresetLocation(), kSettingsPath);
+
+  // A file that claims a factory code.
+  CPreset claiming(&application, "Night", "Portraits", "", LeafValues(application, 10));
+  claiming.SetId('setC');
+  std::string text;
+  WritePresetText(claiming, text, application.GetPresetFileContext(), CValueFlags::kPresetFile);
+  const std::string claimingPath = kSettingsPath + "\\Portraits_Night.xml";
+  mFiles.Put(claimingPath, text);
+  application.LoadPresets(false);
+  ASSERT_EQ(application.GetPresets().size(), 1u);
+  const int32_t nightId = application.GetPresets()[0].GetId();
+  EXPECT_NE(nightId, 'setC');
+  for (const CFactoryPresetText& factory : GetFactoryPresetTexts()) EXPECT_NE(nightId, factory.code);
+
+  application.LoadPresets(true);
+  CPreset* saved = application.SavePreset("Soft skin", "Portraits", "", LeafValues(application, 45));
+  ASSERT_NE(saved, nullptr);
+  const int32_t savedId = saved->GetId();
+  const std::string savedPath = kSettingsPath + "\\Portraits_Soft_skin.xml";
+  EXPECT_EQ(saved->GetFilePath(), savedPath);
+  EXPECT_TRUE(mFiles.HasFile(savedPath));
+  ASSERT_EQ(application.GetPresets().size(), 16u);
+  EXPECT_EQ(application.FindPreset(savedId), saved);
+
+  EXPECT_FALSE(application.DeletePreset(kFirstFactoryPreset)) << "factory presets stay";
+  EXPECT_FALSE(application.DeletePreset(12345));
+  EXPECT_EQ(application.GetPresets().size(), 16u);
+
+  EXPECT_TRUE(application.DeletePreset(savedId));
+  EXPECT_FALSE(mFiles.HasFile(savedPath));
+  EXPECT_EQ(application.FindPreset(savedId), nullptr);
+  EXPECT_TRUE(mFiles.HasFile(claimingPath));
+
+  EXPECT_TRUE(application.DeletePresetByName("Portraits"));
+  EXPECT_FALSE(mFiles.HasFile(claimingPath));
+  EXPECT_EQ(application.GetPresets().size(), 14u);
+  EXPECT_FALSE(application.DeletePresetByName("Portraits"));
 }
 
 }  // namespace

@@ -118,11 +118,8 @@ TEST(ApplicationScript, TheRecordedPresetTextIsAPresetOfEveryParameter) {
   FindValueById(recording->GetSession().GetValues(), kPresetSelectorId)->SetCurrentValue(kNightPreset);
   const std::string text = PresetTextOf(Record(*recording));
   EXPECT_NE(text.find("<gms:ID>" + std::to_string(kNightPreset) + "</gms:ID>"), std::string::npos) << text;
-  CPresetFileContext context;
-  context.definitions = &recording->GetSession().GetValues();
-  context.settingsId = kPresetSelectorId;
   CPreset preset;
-  ASSERT_TRUE(ReadPresetText(preset, text, context));
+  ASSERT_TRUE(ReadPresetText(preset, text, recording->GetPresetFileContext()));
   EXPECT_EQ(preset.GetId(), kNightPreset);
   for (const CValue& value : recording->GetSession().GetValues()) {
     if (value.GetLevel() != 2) continue;

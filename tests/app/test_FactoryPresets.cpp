@@ -2,8 +2,11 @@
 // leaf parameter exactly once, its own values first, each inside the parameter's range.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/FactoryPresets.h"
 #include "app/FilterParameterSchema.h"
@@ -12,6 +15,32 @@
 #include "resources/PluginResources.h"
 
 namespace {
+
+// The presets as the product's documentation tables them, typed apart from the
+// product's own table: code, name, description, and the values each sets, in order.
+struct CExpectedPreset {
+  int32_t code;
+  const char* name;
+  const char* description;
+  std::vector<std::pair<int32_t, int32_t>> values;
+};
+
+const CExpectedPreset kExpectedPresets[] = {
+    {'setA', "默认", "默认设置", {{'stvK', 70}, {'stvL', 80}, {'st4T', 5}, {'stvH', 5}, {'stvU', 5}}},
+    {'setB', "景观", "对于景观与自然摄影", {{'stvK', 80}, {'stvL', 90}, {'stvM', 80}, {'stvN', 80}, {'stvO', 100}, {'stvP', 100}, {'stvA', 3}, {'st4J', -10}, {'st4K', 10}, {'st4L', 20}, {'st41', 80}, {'st43', 80}, {'st45', 70}, {'st48', 80}, {'st49', 80}, {'st4S', 5}, {'st4T', 5}, {'stvH', 5}, {'stvU', 5}}},
+    {'setC', "夜景", "针对夜间拍摄进行了优化", {{'stvE', 2}, {'stvF', 2}, {'stvG', 4}, {'stvK', 80}, {'stvL', 90}, {'stvM', 40}, {'stvN', 80}, {'stvO', 80}, {'stvP', 80}, {'stvA', 0}, {'st4T', 5}, {'stvH', 5}, {'stvU', 5}}},
+    {'setD', "肖像", "优化人像照片", {{'stvE', -2}, {'stvF', -4}, {'stvG', -10}, {'stvC', 6}, {'stvK', 90}, {'stvL', 90}, {'stvM', 50}, {'stvN', 80}, {'stvO', 100}, {'stvP', 100}, {'stvA', 1}, {'stvH', 1}, {'st4T', 5}, {'stvU', 5}}},
+    {'setE', "胶片颗粒效果", "模拟胶片颗粒", {{'stvK', 90}, {'stvM', 40}, {'stvN', 80}, {'st4T', 5}, {'stvH', 5}, {'stvU', 5}}},
+    {'setF', "更强的噪点", "略微调整设置", {{'stvK', 70}, {'stvL', 80}, {'stvB', 4}, {'stvC', 4}, {'st4T', 5}, {'stvH', 5}, {'stvU', 5}}},
+    {'setG', "更强的亮度噪点", "略微调整亮度噪点设置", {{'stvK', 70}, {'stvL', 80}, {'stvB', 8}, {'stvC', 2}, {'st4T', 5}, {'stvH', 5}, {'stvU', 5}}},
+    {'setH', "更强的色彩噪点", "略微调整颜色噪点", {{'stvK', 70}, {'stvL', 80}, {'stvB', 2}, {'stvC', 8}, {'st4T', 5}, {'stvH', 5}, {'stvU', 5}}},
+    {'setI', "较弱的噪点", "对于不太嘈杂的图像", {{'stvK', 70}, {'stvL', 80}, {'stvB', -4}, {'stvC', -4}, {'st4T', 5}, {'stvH', 5}, {'stvU', 5}}},
+    {'setJ', "全部降噪", "全部去除噪点，在光滑的表面", {{'stvA', 1}, {'st4T', 5}, {'stvH', 5}, {'stvU', 5}}},
+    {'setK', "全部（强噪点）", "全部去除噪点略有侵略性的设置", {{'stvA', 1}, {'stvB', 4}, {'stvC', 4}, {'st4T', 5}, {'stvH', 5}, {'stvU', 5}}},
+    {'setL', "全部（更强的亮度噪点）", "全部去除噪点略有侵略性的亮度噪声设置", {{'stvA', 1}, {'stvB', 8}, {'stvC', 2}, {'st4T', 5}, {'stvH', 5}, {'stvU', 5}}},
+    {'setM', "全部（更强的颜色噪点）", "全部去除噪点略有侵略性的亮度颜色设置", {{'stvA', 1}, {'stvB', 2}, {'stvC', 8}, {'st4T', 5}, {'stvH', 5}, {'stvU', 5}}},
+    {'setN', "全部（弱噪点）", "全部去除噪点的图像噪点小", {{'stvA', 1}, {'stvB', -4}, {'stvC', -4}, {'st4T', 5}, {'stvH', 5}, {'stvU', 5}}},
+};
 
 class FactoryPresetsTest : public ::testing::Test {
  protected:
@@ -47,20 +76,24 @@ TEST_F(FactoryPresetsTest, FourteenPresetsFromSetAToSetN) {
   EXPECT_EQ(Presets()[0].GetName(), "\xC4\xAC\xC8\xCF");  // 默认
 }
 
-// Each preset's own pairs come first, in table order; every other leaf follows at its
-// default, in definition order; the preset selector is never among them.
-TEST_F(FactoryPresetsTest, EachPresetSetsEveryLeafOnceItsOwnValuesFirst) {
-  auto pair = GetFactoryPresetPairs().begin();
-  for (const CPreset& preset : Presets()) {
-    SCOPED_TRACE(preset.GetId());
+// Each preset is its row: its code, name and description, then its own values in the
+// row's order; every other leaf follows at its default, in definition order; the
+// preset selector is never among them.
+TEST_F(FactoryPresetsTest, EachPresetSetsItsRowFirstThenEveryOtherLeafAtItsDefault) {
+  ASSERT_EQ(Presets().size(), std::size(kExpectedPresets));
+  for (size_t p = 0; p < Presets().size(); ++p) {
+    const CPreset& preset = Presets()[p];
+    const CExpectedPreset& row = kExpectedPresets[p];
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(preset.GetId(), row.code);
+    EXPECT_EQ(preset.GetName(), row.name);
+    EXPECT_EQ(preset.GetDescription(), row.description);
     ASSERT_EQ(preset.GetCount(), 40u);
-    size_t own = 0;
-    for (; pair->id != 0; ++pair, ++own) {
-      EXPECT_EQ(preset[own].GetId(), pair->id);
-      EXPECT_EQ(preset[own].GetCurrentValue(), pair->value);
+    const size_t own = row.values.size();
+    for (size_t i = 0; i < own; ++i) {
+      EXPECT_EQ(preset[i].GetId(), row.values[i].first) << i;
+      EXPECT_EQ(preset[i].GetCurrentValue(), row.values[i].second) << i;
     }
-    EXPECT_EQ(pair->value, preset.GetId());
-    ++pair;
     std::set<int32_t> ids;
     for (size_t i = 0; i < preset.GetCount(); ++i) {
       const CValueData& value = preset[i];
@@ -75,7 +108,6 @@ TEST_F(FactoryPresetsTest, EachPresetSetsEveryLeafOnceItsOwnValuesFirst) {
       }
     }
   }
-  EXPECT_EQ(pair, GetFactoryPresetPairs().end());
 }
 
 TEST_F(FactoryPresetsTest, TheDefaultPresetLeavesLevelsAtZeroAndOtherReductionsFull) {

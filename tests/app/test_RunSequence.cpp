@@ -159,21 +159,40 @@ TEST_F(RunSequenceTest, WhatARunShowsRendersSavesAndRecords) {
   }
 }
 
-// A render that fails for a reason of its own (the filter could not filter a tile)
-// saves nothing either, and ends the call as out of memory.
-TEST_F(RunSequenceTest, ARenderThatFailsInTheFilterSavesNothing) {
-  for (int16_t playInfo : {kPlayDialogNone, kPlayDialogRequired}) {
-    SCOPED_TRACE(playInfo);
-    CCallScript script;
-    script.playInfo = playInfo;
-    script.filterFails = true;
-    CCall call(script);
-    call.Initialize();
-    EXPECT_FALSE(call.application->Run());
-    EXPECT_EQ(call.application->GetFailureCode(), gm::host::kMemFullErr);
-    EXPECT_EQ(call.application->GetStandInProvider()->GetWrites(), 0);
-    EXPECT_EQ(call.application->savedPreferences, 0);
-    EXPECT_EQ(call.application->writtenDescriptors, 0);
+// A render or an analysis that fails for a reason of its own saves nothing and ends the
+// call as out of memory. The render fails when the filter cannot filter its tiles; the
+// analysis when a tile's work block cannot be had or a worker refuses a tile, and then
+// no window is shown and nothing is rendered: a profile of some tiles only is never
+// used. The host's own cancel or error during the analysis keeps its code (kRunRows).
+TEST_F(RunSequenceTest, ARunThatFailsOnItsOwnSavesNothing) {
+  struct Row {
+    const char* what;
+    bool filterFails;
+    EFilterFault analysisFault;
+  } rows[] = {
+      {"the render's filter", true, EFilterFault::kNone},
+      {"the analysis's work block", false, EFilterFault::kPrepare},
+      {"the analysis's worker", false, EFilterFault::kWorker},
+  };
+  for (const Row& row : rows) {
+    for (int16_t playInfo : {kPlayDialogNone, kPlayDialogRequired}) {
+      SCOPED_TRACE(testing::Message() << row.what << ", playInfo " << playInfo);
+      CCallScript script;
+      script.playInfo = playInfo;
+      script.filterFails = row.filterFails;
+      script.analysisFault = row.analysisFault;
+      CCall call(script);
+      call.Initialize();
+      EXPECT_FALSE(call.application->Run());
+      EXPECT_EQ(call.application->GetFailureCode(), gm::host::kMemFullErr);
+      EXPECT_EQ(call.application->GetStandInProvider()->GetWrites(), 0);
+      EXPECT_EQ(call.application->savedPreferences, 0);
+      EXPECT_EQ(call.application->writtenDescriptors, 0);
+      if (row.analysisFault != EFilterFault::kNone) {
+        EXPECT_FALSE(call.windowRun.ran);
+        EXPECT_TRUE(call.Product().filterRecord.queued.empty()) << "nothing rendered";
+      }
+    }
   }
 }
 

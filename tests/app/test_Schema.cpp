@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/FilterParameterSchema.h"
 #include "app/GMApplication.h"
@@ -24,6 +27,144 @@ std::string Code(int32_t id) {
   std::string text;
   for (int shift = 24; shift >= 0; shift -= 8) text += static_cast<char>((id >> shift) & 0xFF);
   return "'" + text + "'";
+}
+
+// The definitions as the product's documentation tables them, typed apart from the
+// product's own tables: id, short label, long label, minimum, maximum, default, scale,
+// kind, level, group, key, enumeration labels, flags.
+struct CExpectedDefinition {
+  int32_t id;
+  const char* label;
+  const char* longLabel;
+  int32_t minimum, maximum, defaultValue, scale, kind, level, group;
+  const char* key;
+  std::vector<const char*> labels;
+  uint32_t flags;
+};
+
+const CExpectedDefinition kExpectedParameters[] = {
+    {'stvS', "滤镜设置", "滤镜设置", 0, 40, 0, 0, 0, 0, -1, "", {}, 0u},
+    {2, "降噪程度", "降噪程度", -1, 1, 0, 100, 0, 1, -1, "NoiseLevel", {}, 0u},
+    {'stvB', "亮度", "亮度噪点水平", -20, 20, 0, 500, 0, 2, 2, "LuminanceAdjustment", {}, 0u},
+    {'stvC', "颜色", "色彩噪点水平", -20, 20, 0, 500, 0, 2, 2, "ColorAdjustment", {}, 0u},
+    {3, "噪点减少", "噪点减少", -1, 1, 0, 100, 0, 1, -1, "NoiseReduction", {}, 0u},
+    {'stvK', "亮度", "亮度降噪", 0, 100, 100, 128, 1, 2, 3, "LuminanceReduction", {}, 0u},
+    {'stvL', "颜色", "彩色降噪", 0, 100, 100, 128, 1, 2, 3, "ColorReduction", {}, 0u},
+    {4, "细节", "细节", -1, 1, 0, 100, 0, 1, -1, "DetailProtection", {}, 0u},
+    {'st4S', "亮度", "亮度细节保护", 0, 20, 0, 100, 0, 2, 4, "LuminanceDetailProtection", {}, 0u},
+    {'st4T', "颜色", "色彩细节保护", 0, 20, 0, 100, 0, 2, 4, "色彩细节保护", {}, 0u},
+    {'stvH', "锐化", "锐化", 0, 20, 0, 100, 0, 2, 4, "锐化", {}, 0u},
+    {'stvU', "对比", "对比", 0, 20, 0, 100, 0, 2, 4, "对比", {}, 0u},
+    {'stvA', "边缘平滑", "边缘平滑", 0, 4, 0, 100, 4, 2, 4, "边缘平滑", {"自动", "高", "正常", "低"}, 0u},
+    {5, "频率", "频率", -1, 1, 0, 100, 0, 1, -1, "频率调整", {}, 0u},
+    {'stvD', "高频率", "高频率噪点等级", -20, 20, 0, 500, 2, 2, 5, "高频率调整", {}, 0u},
+    {'stvE', "中频", "中频噪点水平", -20, 20, 0, 500, 2, 2, 5, "中频率调整", {}, 0u},
+    {'stvF', "低频率", "低频噪点等级", -20, 20, 0, 500, 2, 2, 5, "低频率调整", {}, 0u},
+    {'stvG', "非常低", "甚低频噪点等级", -20, 20, 0, 500, 2, 2, 5, "非常低频率调整", {}, 0u},
+    {'stvM', "高频率", "高频噪点降低", 0, 100, 100, 128, 1, 2, 5, "高频率减少", {}, 0u},
+    {'stvN', "中频", "中高频噪点降低", 0, 100, 100, 128, 1, 2, 5, "中频率减少", {}, 0u},
+    {'stvO', "低频率", "减少低频噪点", 0, 100, 100, 128, 1, 2, 5, "低频率减少", {}, 0u},
+    {'stvP', "非常低", "非常低高频噪点降低", 0, 100, 100, 128, 1, 2, 5, "非常低频率降低", {}, 0u},
+    {6, "色调和色彩范围", "色调和色彩范围", -1, 1, 0, 100, 0, 1, -1, "色调调整", {}, 0u},
+    {'stvQ', "阴影", "阴影噪点水平", -20, 20, 0, 200, 2, 2, 6, "阴影调整", {}, 0u},
+    {'stvR', "中间调", "中间调噪点水平", -20, 20, 0, 200, 2, 2, 6, "黑暗中色调调整", {}, 0u},
+    {'stvT', "高光", "高光噪点水平", -20, 20, 0, 200, 2, 2, 6, "高光调整", {}, 0u},
+    {'st4B', "阴影", "Shadows Noise Reduction", 0, 100, 100, 128, 1, 2, 6, "ShadowsReduction", {}, 0u},
+    {'st4C', "中间调", "Midtones Noise Reduction", 0, 100, 100, 128, 1, 2, 6, "DarkMidtonesReduction", {}, 0u},
+    {'st4E', "高光", "Highlights Noise Reduction", 0, 100, 100, 128, 1, 2, 6, "HighlightsReduction", {}, 0u},
+    {'st4F', "红色", "Reds Noise Level", -20, 20, 0, 200, 2, 2, 6, "RedsAdjustment", {}, 0u},
+    {'st4H', "黄色", "Yellows Noise Level", -20, 20, 0, 200, 2, 2, 6, "YellowsAdjustment", {}, 0u},
+    {'st4J', "绿色", "Greens Noise Level", -20, 20, 0, 200, 2, 2, 6, "GreensAdjustment", {}, 0u},
+    {'st4K', "青色", "Cyans Noise Level", -20, 20, 0, 200, 2, 2, 6, "CyansAdjustment", {}, 0u},
+    {'st4L', "蓝色", "Blues Noise Level", -20, 20, 0, 200, 2, 2, 6, "BluesAdjustment", {}, 0u},
+    {'st4M', "洋红", "Magentas Noise Level", -20, 20, 0, 200, 2, 2, 6, "MagentasAdjustment", {}, 0u},
+    {'st4N', "中性色", "Neutrals Noise Level", -20, 20, 0, 200, 2, 2, 6, "NeutralsAdjustment", {}, 0u},
+    {'st41', "红色", "Reds Noise Reduction", 0, 100, 100, 128, 1, 2, 6, "RedsReduction", {}, 0u},
+    {'st43', "黄色", "Yellows Noise Reduction", 0, 100, 100, 128, 1, 2, 6, "YellowsReduction", {}, 0u},
+    {'st45', "绿色", "Greens Noise Reduction", 0, 100, 100, 128, 1, 2, 6, "GreensReduction", {}, 0u},
+    {'st46', "青色", "Cyans Noise Reduction", 0, 100, 100, 128, 1, 2, 6, "CyansReduction", {}, 0u},
+    {'st47', "蓝色", "Blues Noise Reduction", 0, 100, 100, 128, 1, 2, 6, "BluesReduction", {}, 0u},
+    {'st48', "洋红", "Magentas Noise Reduction", 0, 100, 100, 128, 1, 2, 6, "MagentasReduction", {}, 0u},
+    {'st49', "中性色", "Neutrals Noise Reduction", 0, 100, 100, 128, 1, 2, 6, "NeutralsReduction", {}, 0u},
+    {7, "Output Options", "Output Options", -1, 1, 0, 100, 0, 1, -1, "", {}, 0x00D90000u},
+    {'pdOu', "Output On New Layer", "Output On New Layer", 0, 2, 0, 100, 4, 2, 5, "", {"Current Layer", "New Layer", "New Document"}, 0x00D90000u},
+    {'pdNo', "Opacity", "New Layer Opacity", 0, 100, 100, 100, 0, 2, 5, "", {}, 0x00D90000u},
+    {'pdOt', "Output Type", "Output Type", 0, 1, 0, 100, 4, 2, 5, "", {"Current Preview", "All Previews"}, 0x00D90000u},
+};
+
+// Every preference has the scale 100, the level 0, the group -1, no key and no flags.
+CExpectedDefinition Preference(int32_t id, const char* label, const char* longLabel,
+                               int32_t minimum, int32_t maximum, int32_t defaultValue,
+                               int32_t kind, std::vector<const char*> labels) {
+  return {id, label, longLabel, minimum, maximum, defaultValue, 100, kind, 0, -1, "",
+          std::move(labels), 0u};
+}
+
+// id, short label, long label, minimum, maximum, default, kind, enumeration labels.
+const CExpectedDefinition kExpectedPreferences[] = {
+    Preference('prWw', "窗口宽度", "窗口宽度", 1050, 3000, 1050, 0, {}),
+    Preference('prWh', "窗口高度", "窗口高度", 752, 3000, 752, 0, {}),
+    Preference('prWz', "窗口最大化", "窗口最大化", 0, 1, 0, 0, {}),
+    Preference('prCg', "折叠组", "折叠组", 0, 2147483647, 0, 0, {}),
+    Preference('prTm', "颜色主题", "颜色主题", 0, 1, 0, 4, {"黑色", "银色"}),
+    Preference('prBl', "亮度", "亮度", 0, 100, 80, 0, {}),
+    Preference('prPb', "主预览", "主预览背景颜色", 0, 100, 50, 1, {}),
+    Preference('prTb', "Thumbnail", "Thumbnail Background Color", 0, 100, 20, 1, {}),
+    Preference('prMm', "Match Background with Mask Color", "Match Background with Mask Color", 0, 1, 1, 0, {}),
+    Preference('prTc', "线程计数", "线程计数", 0, 8, 0, 4, {"自动", "1", "2", "3", "4", "5", "6", "7", "8"}),
+    Preference('prPm', "预览模式", "预览模式", 0, 1, 1, 0, {}),
+    Preference('prPs', "Preview Split View", "Preview Split View", 0, 2, 0, 0, {}),
+    Preference('prMe', "Auto Expand Preview", "Auto Expand Mask Preview", 0, 1, 1, 0, {}),
+    Preference('prMl', "Default Latitude", "Default Latitude", 10, 100, 40, 0, {}),
+    Preference('prSe', "Auto-switch to \"Expand Mask Color\"", "Auto-switch to \"Expand Mask Color\"", 0, 1, 1, 0, {}),
+    Preference('prCw', "Center-Weighted \"Auto Mask\"", "Center-Weighted \"Auto Mask\"", 0, 1, 0, 0, {}),
+    Preference('prBp', "Bracketing Parameter", "Bracketing Parameter", 0, -1, 0, 0, {}),
+    Preference('prBr', "Bracketing Previews", "Bracketing Previews", 3, 7, 3, 0, {}),
+    Preference('prBs', "Bracketing Step", "Bracketing Step", 2, 30, 2, 0, {}),
+    Preference('prBc', "Bracketing Replace Previews", "Bracketing Replace Previews", 0, 1, 1, 0, {}),
+    Preference('prIm', "Presets Imported", "Presets Imported", 0, 1, 0, 0, {}),
+    Preference('prU1', "检查更新", "检查更新", 0, 1, 1, 0, {}),
+    Preference('prU2', "更新时间表", "更新时间表", 0, 2, 0, 0, {}),
+    Preference('prU3', "Last Time Updated", "Last Time Updated", 0, 2147483647, 0, 0, {}),
+    Preference('prTx', "Maximum Cached", "Maximum Cached", 0, 100, 40, 0, {}),
+    Preference('prTi', "Cache", "Thumbnail Cache Size", 1, 40, 5, 0, {}),
+    Preference('prTs', "Maximum Size", "Maximum Thumbnail Size", 200, 700, 480, 0, {}),
+    Preference('prBo', "Use Last Params", "Use Parameters From Last Session As Default", 0, 1, 0, 0, {}),
+    Preference('prBf', "Show File Names", "Show File Names", 0, 1, 0, 0, {}),
+    Preference('prBb', "Prepare On Startup", "Prepare Editable Versions At The Beginning", 0, 1, 0, 0, {}),
+};
+
+void ExpectLabels(const CValue& value, const std::vector<const char*>& labels) {
+  ASSERT_EQ(value.GetEnumLabelCount(), static_cast<int32_t>(labels.size()));
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const std::string* label = value.GetEnumLabel(static_cast<int32_t>(i));
+    ASSERT_NE(label, nullptr) << i;
+    EXPECT_EQ(*label, labels[i]) << i;
+  }
+}
+
+template <std::size_t N>
+void ExpectRows(const CValueList& values, const CExpectedDefinition (&rows)[N]) {
+  ASSERT_EQ(values.GetCount(), N);
+  for (std::size_t i = 0; i < N; ++i) {
+    const CExpectedDefinition& row = rows[i];
+    const CValue& value = values[i];
+    SCOPED_TRACE(Code(row.id));
+    EXPECT_EQ(value.GetId(), row.id);
+    EXPECT_EQ(value.GetLabel(), row.label);
+    EXPECT_EQ(value.GetLongLabel(), row.longLabel);
+    EXPECT_EQ(value.GetLongLabel2(), row.longLabel);
+    EXPECT_EQ(value.GetMin(), row.minimum);
+    EXPECT_EQ(value.GetMax(), row.maximum);
+    EXPECT_EQ(value.GetDefault(), row.defaultValue);
+    EXPECT_EQ(value.GetScale(), row.scale);
+    EXPECT_EQ(value.GetKind(), row.kind);
+    EXPECT_EQ(value.GetLevel(), row.level);
+    EXPECT_EQ(value.GetGroup(), row.group);
+    EXPECT_EQ(value.GetKey(), row.key);
+    EXPECT_EQ(value.GetFlags(), row.flags);
+    ExpectLabels(value, row.labels);
+  }
 }
 
 class SchemaTest : public ::testing::Test {
@@ -62,6 +203,9 @@ TEST_F(SchemaTest, FortySevenParametersWithSixGroupHeaders) {
   EXPECT_EQ(headers, (std::vector<int32_t>{2, 3, 4, 5, 6, 7}));
   EXPECT_EQ(leaves, 40);
 }
+
+// Every definition is its row of the table, in the table's order.
+TEST_F(SchemaTest, EveryParameterIsItsRowOfTheTable) { ExpectRows(Parameters(), kExpectedParameters); }
 
 // Every leaf names the header it follows, except the output options, which name the
 // frequency group 5 under their own header 7.
@@ -237,6 +381,8 @@ TEST_F(SchemaTest, ThirtyPreferencesInFileOrder) {
     EXPECT_EQ(value.GetCurrentValue(), value.GetDefault());
   }
 }
+
+TEST_F(SchemaTest, EveryPreferenceIsItsRowOfTheTable) { ExpectRows(Preferences(), kExpectedPreferences); }
 
 // Defaults lie inside the ranges, except for the bracketing parameter, whose "range"
 // 0..-1 only marks a four-character code that is not to be clamped.

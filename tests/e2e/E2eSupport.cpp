@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 #include "tools/host/win32/WicCodec.h"
 #include "tools/host/win32/Win32Files.h"
 #include "tools/ToolsTestImages.h"

@@ -56,6 +56,20 @@ void ExpectUnchangedOutput(const CFiles& f) {
   EXPECT_TRUE(back.samples == f.raster.samples);
 }
 
+// As the 32-bit editors that load such modules, the host may use the address space above
+// 2 GiB: without it a 50-megapixel 16-bit image runs out of memory.
+TEST(FilterHostRun, TheHostIsLargeAddressAware) {
+  std::vector<uint8_t> exe;
+  std::string error;
+  ASSERT_TRUE(ReadFileBytes(Utf8ToWide(GM_FILTERHOST_EXE), exe, error)) << error;
+  ASSERT_GT(exe.size(), 0x40u);
+  const size_t pe = size_t(exe[0x3C]) | size_t(exe[0x3D]) << 8 | size_t(exe[0x3E]) << 16 | size_t(exe[0x3F]) << 24;
+  ASSERT_LT(pe + 24, exe.size());
+  ASSERT_EQ(std::string(exe.begin() + long(pe), exe.begin() + long(pe) + 4), std::string("PE\0\0", 4));
+  const uint16_t characteristics = uint16_t(exe[pe + 22] | exe[pe + 23] << 8);
+  EXPECT_NE(characteristics & 0x0020, 0) << "IMAGE_FILE_LARGE_ADDRESS_AWARE is not set";
+}
+
 TEST(FilterHostRun, FullSelectorSequenceReleasesEverySuite) {
   const CFiles f = Fixture("full", 3, 8);
   const CHostRun run = RunHost(GM_FILTER_MODULE, {"--about", f.in, f.out});
@@ -178,6 +192,61 @@ TEST(FilterHostRun, PixelsReadAndWrittenBackThroughAdvanceStateComeOutUnchanged)
     EXPECT_FALSE(run.Says(", 0 advanceState calls")) << run.output;
     if (std::string(c.mode) != "lab") ExpectUnchangedOutput(f);
   }
+}
+
+// A host that honours only plane requests from plane 0, answering any other with plane
+// 0, gets from the real filter exactly the pixels a host that honours every plane gets,
+// in every mode and depth, with and without transparency and a selection.
+TEST(FilterHostRun, AHostThatTakesPlanesFromZeroOnlyGetsTheSamePixels) {
+  const CIdentityCase cases[] = {
+      {"gray", 1, 8, false},  {"gray", 2, 8, true},  {"gray", 1, 16, true}, {"gray", 2, 16, false},
+      {"rgb", 3, 8, true},    {"rgb", 4, 8, false},  {"rgb", 3, 16, false}, {"rgb", 4, 16, true},
+      {"lab", 3, 8, true},    {"lab", 4, 8, false},  {"lab", 3, 16, false}, {"lab", 4, 16, true},
+      {"cmyk1", 3, 8, false}, {"cmyk1", 4, 8, true},
+  };
+  const std::string maskFile = WorkFile("from-zero-mask.pnm");
+  CRaster mask = MakeRaster(41, 29, 1, 8, 5);
+  for (size_t i = 0; i < mask.samples.size(); ++i) mask.samples[i] = (i % 41) < 7 ? 0 : mask.samples[i];
+  ASSERT_TRUE(WriteRaster(maskFile, mask));
+  for (const CIdentityCase& c : cases) {
+    const std::string name = std::string("from-zero-") + c.mode + std::to_string(c.channels) + "-" +
+                             std::to_string(c.bits) + (c.mask ? "m" : "");
+    SCOPED_TRACE(name);
+    CFiles f = Fixture(name, c.channels, c.bits, 41, 29);
+    if (c.channels % 2 == 0) {
+      // Mostly opaque, so that the filter's changes show through the transparency.
+      const uint16_t opaque = c.bits == 16 ? 65535 : 255;
+      for (size_t i = size_t(c.channels) - 1; i < f.raster.samples.size(); i += size_t(c.channels))
+        f.raster.samples[i] = (i / size_t(c.channels)) % 5 == 0 ? uint16_t(opaque / 2) : opaque;
+      ASSERT_TRUE(WriteRaster(f.in, f.raster));
+    }
+    std::vector<std::string> args = {"--mode", c.mode, f.in};
+    if (c.mask) args.insert(args.begin(), {"--mask", maskFile});
+    CRaster outputs[2];
+    for (bool fromZeroOnly : {false, true}) {
+      std::vector<std::string> all = args;
+      if (fromZeroOnly) all.insert(all.begin(), "--planes-from-zero-only");
+      const std::string out =
+          WorkFile(name + (fromZeroOnly ? "-zero" : "-all") + (c.channels % 2 == 0 ? ".pam" : ".pnm"));
+      all.push_back(out);
+      const CHostRun run = RunHost(GM_FILTER_MODULE, all);
+      ASSERT_EQ(run.exit, kExitSuccess) << run.output;
+      ExpectBalanced(run);
+      EXPECT_FALSE(run.Says("pixels: 0 of")) << run.output;  // the filter changed the image
+      // The filter never asked for planes that do not start at plane 0.
+      EXPECT_FALSE(run.Says("served as planes")) << run.output;
+      ASSERT_TRUE(ReadRaster(out, outputs[fromZeroOnly])) << out;
+    }
+    EXPECT_EQ(outputs[1].channels, outputs[0].channels);
+    EXPECT_EQ(outputs[1].bits, outputs[0].bits);
+    EXPECT_TRUE(outputs[1].samples == outputs[0].samples);
+  }
+  // A filter that asks one plane a call is answered from plane 0 for the others.
+  const CFiles f = Fixture("from-zero-standin", 3, 8);
+  const CHostRun run = RunHost(GM_STANDIN_MODULE, {"--planes-from-zero-only", f.in, f.out});
+  ASSERT_EQ(run.exit, kExitSuccess) << run.output;
+  EXPECT_TRUE(run.Says("planes in 1..1 asked: served as planes 0..0")) << run.output;
+  EXPECT_TRUE(run.Says("planes out 2..2 asked: served as planes 0..0")) << run.output;
 }
 
 TEST(FilterHostRun, AFailingAdvanceStateEndsTheCallWithItsCode) {

@@ -52,10 +52,7 @@ class CPresetValues {
   explicit CPresetValues(const std::string& text) {
     CGMApplication product(&mApplication);
     product.DefineParameters();
-    CPresetFileContext context;
-    context.definitions = &mApplication.GetSession().GetValues();
-    context.settingsId = kPresetSelectorId;
-    read = ReadPresetText(mPreset, text, context);
+    read = ReadPresetText(mPreset, text, mApplication.GetPresetFileContext());
   }
   // The value of the id, or `none` when the text lacks it.
   int32_t ValueOf(int32_t id, int32_t none = -99999) const {

@@ -18,7 +18,7 @@
 #include "model/FileSystem.h"
 #include "model/PresetList.h"
 #include "model/win32/Win32FileSystem.h"
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 
 namespace {
 
@@ -102,12 +102,7 @@ TEST(SettingsFilesInPrefix, APresetThePreferencesAndTheLastUsedValuesComeBackFro
     Value(values, kOutputDestinationId).SetCurrentValue(2);
     CValueDataList saved;
     saved.Add(CValueData(Value(values, kReduction)));
-    CPresetFileContext context;
-    context.definitions = &values;
-    context.presetFolder = first->GetPreferences().GetPresetLocation();
-    context.settingsId = kPresetSelectorId;
-    context.application = first.get();
-    const CPreset* preset = SaveUserPreset(first->GetPresets(), "Soft skin", "E2e", "", saved, context);
+    const CPreset* preset = first->SavePreset("Soft skin", "E2e", "", saved);
     ASSERT_NE(preset, nullptr);
     EXPECT_EQ(preset->GetFilePath(), presetPath);
     presetId = preset->GetId();

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "E2eSupport.h"
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 #include "tools/host/win32/ComPtr.h"
 #include "tools/host/win32/HostWindow.h"
 #include "tools/host/win32/WicCodec.h"

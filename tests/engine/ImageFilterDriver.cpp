@@ -31,7 +31,7 @@ std::vector<int32_t> Cuts(int32_t length, int32_t size) {
 // hands it to the filter: three planes, then the mask and the transparency.
 class CTileBuffers {
  public:
-  CTileBuffers(const CTestImage& image, const CRect32& outer) : mOuter(outer), mBits(image.bits) {
+  CTileBuffers(const CTestImage& image, const CRect& outer) : mOuter(outer), mBits(image.bits) {
     const std::size_t n = static_cast<std::size_t>(outer.Width()) * outer.Height();
     if (mBits == 16) {
       mWide.resize(3 * n);
@@ -64,7 +64,7 @@ class CTileBuffers {
     return view;
   }
 
-  void CopyCell(const CRect32& cell, CTestImage& to) {
+  void CopyCell(const CRect& cell, CTestImage& to) {
     const std::size_t n = static_cast<std::size_t>(mOuter.Width()) * mOuter.Height();
     for (int c = 0; c < 3; ++c) {
       ForEach([&](int32_t x, int32_t y, std::size_t i) {
@@ -92,7 +92,7 @@ class CTileBuffers {
   }
   uint16_t Get(std::size_t i) const { return mBits == 16 ? mWide[i] : mNarrow[i]; }
 
-  CRect32 mOuter;
+  CRect mOuter;
   int32_t mBits;
   std::vector<uint8_t> mNarrow;
   std::vector<uint16_t> mWide;
@@ -107,8 +107,8 @@ std::vector<CTestTile> CutTiles(int32_t width, int32_t height, int32_t size, int
   const std::vector<int32_t> columns = Cuts(width, size);
   for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
     for (std::size_t c = 0; c + 1 < columns.size(); ++c) {
-      const CRect32 cell{columns[c], rows[r], columns[c + 1], rows[r + 1]};
-      const CRect32 outer{std::max(0, cell.left - margin), std::max(0, cell.top - margin),
+      const CRect cell{columns[c], rows[r], columns[c + 1], rows[r + 1]};
+      const CRect outer{std::max(0, cell.left - margin), std::max(0, cell.top - margin),
                           std::min(width, cell.right + margin),
                           std::min(height, cell.bottom + margin)};
       tiles.push_back({cell, outer});

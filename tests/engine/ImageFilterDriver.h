@@ -13,8 +13,8 @@
 
 // One tile of the grid: the cell it owns and the outer rectangle it reads.
 struct CTestTile {
-  CRect32 cell;
-  CRect32 outer;
+  CRect cell;
+  CRect outer;
 };
 
 // Rows and columns of 'size' pixels; a remainder below a quarter tile joins the last

@@ -20,7 +20,7 @@ namespace {
 // hands it over: planar samples of 8 or 16 bits, three planes or just the first.
 class CMeasuredTile {
  public:
-  CMeasuredTile(const CTestImage& image, const CRect32& outer, bool gray)
+  CMeasuredTile(const CTestImage& image, const CRect& outer, bool gray)
       : mOuter(outer), mBits(image.bits), mChannels(gray ? 1 : 3) {
     const std::size_t n = static_cast<std::size_t>(outer.Width()) * outer.Height();
     if (mBits == 16) {
@@ -54,7 +54,7 @@ class CMeasuredTile {
   }
 
  private:
-  CRect32 mOuter;
+  CRect mOuter;
   int32_t mBits;
   int32_t mChannels;
   std::vector<uint8_t> mNarrow;

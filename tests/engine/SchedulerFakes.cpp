@@ -178,8 +178,8 @@ bool CRecordingProvider::WriteTile(CImageTile& tile) {
 }
 
 void CRecordingProvider::CopyCell(const CImageTile& tile) {
-  const CImageRect cell = tile.GetCellRect();
-  const CImageRect outer = tile.GetOuterRect();
+  const CRect cell = tile.GetCellRect();
+  const CRect outer = tile.GetOuterRect();
   const CPlaneOffsets planes = tile.GetPlaneOffsets();
   const int64_t offsets[3] = {planes.red, planes.green, planes.blue};
   const CMemoryBlock& colour = tile.GetData()->GetBuffer(ETileBuffer::kColour);

@@ -11,7 +11,7 @@ std::unique_ptr<CImageTileArray> CTestImageProvider::NewTiles(int32_t count) {
 bool CTestImageProvider::LoadTile(CImageTile& tile) {
   CImagePSTileData* data = GetPSTileData(tile);
   if (data == nullptr) return false;
-  const CImageRect outer = tile.GetOuterRect();
+  const CRect outer = tile.GetOuterRect();
   const std::size_t n = static_cast<std::size_t>(outer.Width()) * outer.Height();
   const bool wide = mImage.bits == 16;
   tile.SetBitsPerPixel(wide ? 48 : 24);
@@ -41,8 +41,8 @@ bool CTestImageProvider::WriteTile(CImageTile& tile) {
   if (data == nullptr) return false;
   ++mWritten;
   if (data->HasBuffer(ETileBuffer::kAuxiliary)) ++mWrittenWithAuxiliary;
-  const CImageRect outer = tile.GetOuterRect();
-  const CImageRect cell = tile.GetCellRect();
+  const CRect outer = tile.GetOuterRect();
+  const CRect cell = tile.GetCellRect();
   const std::size_t n = static_cast<std::size_t>(outer.Width()) * outer.Height();
   const CMemoryBlock& colour = data->GetColourBuffer();
   for (int c = 0; c < 3; ++c) {
@@ -60,7 +60,7 @@ bool CTestImageProvider::WriteTile(CImageTile& tile) {
 void CTestImageProvider::CopyPlane(CImageTile& tile, CImagePSTileData& data, ETileBuffer which,
                                    const std::vector<uint8_t>& plane) {
   if (plane.empty()) return;
-  const CImageRect outer = tile.GetOuterRect();
+  const CRect outer = tile.GetOuterRect();
   const std::size_t n = static_cast<std::size_t>(outer.Width()) * outer.Height();
   CMemoryBlock& block = data.EnsureBuffer(which, GetAllocator(), n);
   std::size_t i = 0;

@@ -213,6 +213,52 @@ INSTANTIATE_TEST_SUITE_P(Cases, GMProfilerRun,
                                            CProfileCase{"rgb16", 16, 2}),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// A profiler whose second tile fails for a reason of its own: its work block cannot be
+// had, or its worker refuses it.
+class CFaultyProfiler : public CImageGMProfiler {
+ public:
+  explicit CFaultyProfiler(bool failPrepare) : mFailPrepare(failPrepare) {}
+
+ protected:
+  bool PrepareEntry(CImageFilterEntry& entry) override {
+    if (mFailPrepare && entry.GetTarget()->GetIndex() == 1) return false;
+    return CImageGMProfiler::PrepareEntry(entry);
+  }
+  bool FilterRequest(CTileFilterRequest& request, const CImageTile& target, CWorkMemory& memory,
+                     const CParameterList& parameters) override {
+    if (!mFailPrepare && target.GetIndex() == 1) return false;
+    return CImageGMProfiler::FilterRequest(request, target, memory, parameters);
+  }
+
+ private:
+  bool mFailPrepare;
+};
+
+// A run that does not measure every tile reports it and merges nothing: the profile
+// stays cleared instead of describing the tiles that happened to finish.
+TEST(GMProfiler, ARunThatMissesATileMergesNothing) {
+  const CTestImage source = NoisyScene(900, 700, 8, 5);
+  for (bool failPrepare : {true, false}) {
+    SCOPED_TRACE(failPrepare ? "work block not had" : "worker refused the tile");
+    CGenericMemoryAllocator allocator;
+    CTestImageProvider provider(allocator, source);
+    std::unique_ptr<CImage> image = MakeImage(provider, 600, 64);
+    ASSERT_GE(image->GetTileCount(), 2);
+    CNoiseProfile profile;
+    profile.levels[0].noise[5][0] = 999;  // a stale value from an earlier run
+    CFaultyProfiler profiler(failPrepare);
+    profiler.SetNoiseProfile(&profile);
+    profiler.SetMaxRunning(1);
+    for (int32_t i = 0; i < image->GetTileCount(); ++i) profiler.Enqueue(&image->GetTile(i), false, nullptr);
+    EXPECT_FALSE(profiler.Run(*image));
+    EXPECT_EQ(profiler.GetRunResult().end, EFilterRunEnd::kFailed);
+    CNoiseProfile cleared;
+    cleared.Reset(false);
+    EXPECT_EQ(std::memcmp(&profile, &cleared, sizeof profile), 0);
+    EXPECT_EQ(profiler.GetBufferPool().Size(), 0u);
+  }
+}
+
 TEST(GMProfiler, RefusesToRunWithoutAProfile) {
   CGenericMemoryAllocator allocator;
   const CTestImage source = MakeFlatImage(64, 64, 8, 10, 20, 30);

@@ -199,7 +199,7 @@ TEST(LevelClassify, OuterRingsNeverReplaceTransitions) {
 // marked, a level-0 pixel compares no further, so (8, 8) never marks (8, 5).
 TEST(LevelClassify, LevelZeroLatticeFollowsTheWindowCorner) {
   struct Row {
-    CRect32 window;
+    CRect window;
     std::vector<std::pair<int, int>> marked;
   };
   const Row rows[] = {

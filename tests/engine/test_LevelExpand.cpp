@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/DepthTraits.h"
+#include "engine/KernelPath.h"
 #include "engine/LevelClassify.h"
 #include "engine/LevelExpand.h"
 #include "engine/OutputLevelFixture.h"
@@ -186,6 +187,46 @@ TEST(LevelExpand, ColourDetailProtectionDampsChromaOnStrongEdges) {
     ExpandLevel<CDepth8>(coarse);
     EXPECT_EQ(fine.workingCr[0], c.expectedCr) << c.coarseLevel;
   }
+}
+
+// The colour damping on strong edges, worked by hand at the last coarse level that
+// damps half the correction (2) and the first that damps all of it (3), with a
+// protection K = 100 that is not a power of two and odd corrections, so the order of
+// the halving and the shift shows. Every reduction is 128 and the chroma classes are
+// flat, so a pixel's chroma becomes its own value plus the damped correction.
+//   Cr: fine 100, coarse -701, dCr = -801.
+//     Lc 2: dCr -= ((-801 >> 1) x 100) >> 7 = (-401 x 100) >> 7 = -40100 >> 7 = -314,
+//           so dCr = -487 and Cr = -387.
+//     Lc 3: dCr -= (100 x -801) >> 7 = -80100 >> 7 = -626, so dCr = -175 and Cr = -75.
+//   Cb: fine 100, coarse 903, dCb = 803.
+//     Lc 2: dCb -= ((803 >> 1) x 100) >> 7 = 40100 >> 7 = 313, so dCb = 490, Cb = 590.
+//     Lc 3: dCb -= (100 x 803) >> 7 = 80300 >> 7 = 627, so dCb = 176 and Cb = 276.
+TEST(LevelExpand, ColourDampingHalvesTheCorrectionBelowLevelThree) {
+  struct Case {
+    int32_t coarseLevel;
+    int32_t expectedCr, expectedCb;
+  };
+  const Case cases[] = {{2, -387, 590}, {3, -75, 276}};
+  for (EKernelPath path : {EKernelPath::kScalar, EKernelPath::kFast}) {
+    SetKernelPath(path);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "level " << c.coarseLevel << ", fast "
+                                      << (path == EKernelPath::kFast));
+      Fixture f(32, 32, c.coarseLevel + 2);
+      CLevelContext& fine = f.Level(c.coarseLevel - 1);
+      CLevelContext& coarse = f.Level(c.coarseLevel);
+      Fixture::SetColour(fine, 1000, 100, 100);
+      Fixture::SetColour(coarse, 1000, -701, 903);
+      Fixture::PutMap(fine, fine.classY, kClassStrongEdge);
+      f.SetClampThreshold(c.coarseLevel, kChannelCr, 100000);
+      f.SetClampThreshold(c.coarseLevel, kChannelCb, 100000);
+      coarse.colourDetailProtection = 100;
+      ExpandLevel<CDepth8>(coarse);
+      EXPECT_EQ(Plane(fine, fine.workingCr), std::vector<int32_t>(fine.width * fine.height, c.expectedCr));
+      EXPECT_EQ(Plane(fine, fine.workingCb), std::vector<int32_t>(fine.width * fine.height, c.expectedCb));
+    }
+  }
+  SetKernelPath(EKernelPath::kFast);
 }
 
 TEST(LevelExpand, FromLevelTwoChromaMovesAtMostTheNoiseThreshold) {

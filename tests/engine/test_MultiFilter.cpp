@@ -51,7 +51,7 @@ class CPaintingProvider : public CRecordingProvider {
     bool redraw;
   };
   void PaintRegion(ControlDraw&, CImageTile&, float x, float y, double zoom, bool redraw,
-                   CImageRect*) override {
+                   CRect*) override {
     paints.push_back({x, y, zoom, redraw});
     log += "paint ";
   }
@@ -130,7 +130,7 @@ TEST_F(MultiFilterTest, AJobIsOneReducedTileFilledFromTheCachedSource) {
   CMultiFilterImage* job = Add(1, true);
   ASSERT_EQ(job->GetTileCount(), 1);
   const CImageTile& tile = *job->GetJobTile();
-  EXPECT_EQ(tile.GetOuterRect(), (CImageRect{0, 0, 75, 50}));
+  EXPECT_EQ(tile.GetOuterRect(), (CRect{0, 0, 75, 50}));
   EXPECT_FLOAT_EQ(job->GetScale(), 0.25f);
   EXPECT_TRUE(job->GetReducedDepth());
   EXPECT_EQ(job->GetTileMargin(), 0);

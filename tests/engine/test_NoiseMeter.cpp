@@ -276,8 +276,13 @@ TEST(NoiseMeterSegments, WeightedMedianPerSegment) {
       {"reaching half is enough", {{100, 10, 2}, {50, 10, 2}, {30, 1, 2}}, 2, 100, 1},
       {"the median passes the lighter end", {{100, 3, 2}, {50, 10, 2}, {30, 9, 2}}, 2, 50, 1},
       {"other segments do not count", {{100, 3, 2}, {90, 50, 3}, {30, 9, 2}}, 2, 30, 1},
-      // A block of weight 0 never decides, even where half the total is 0.
-      {"weight 0 is neutral", {{80, 0, 5}, {20, 1, 5}}, 5, 20, 1},
+      // Blocks of weight 0 are walked too: where half the total (1 >> 1) is 0, the
+      // first value reached decides, whatever its weight.
+      {"half of 0 takes the first value", {{80, 0, 5}, {20, 1, 5}}, 5, 80, 1},
+      {"half of 0 takes the first value of its own segment",
+       {{95, 0, 4}, {80, 0, 5}, {20, 1, 5}}, 5, 80, 1},
+      // Where half the total is 2, a block of weight 0 adds nothing to the run.
+      {"weight 0 adds nothing to the run", {{90, 0, 4}, {40, 2, 4}, {10, 2, 4}}, 4, 40, 1},
       // c = total >> 8: 600 >> 8 = 2.
       {"count from the total weight", {{70, 300, 7}, {60, 300, 7}}, 7, 140, 2},
       {"unmeasured blocks are ignored", {{0, 0, -1}, {45, 8, 0}}, 0, 45, 1},

@@ -124,6 +124,42 @@ TEST(ProfileStraightening, WeakSegmentsFollowTheStraightenedCurve) {
   }
 }
 
+// The boundary of the bend, worked by hand. The mean bend k = (d1 + d9) / 10 truncates
+// toward zero, so a curve bends only from d1 + d9 = -10 on. No segment is measured
+// (every weight 0, so the mean weight counts as 1 and each segment takes the
+// straightened value, truncated).
+//
+// d1 + d9 = -9: N = 50 45 45 45 45 45 45 45 45 41 41, d1 = -5, d9 = -4, k = -9 / 10 = 0,
+// not below 0: every slope is the mean slope (41 - 50) / 10 = -0.9. N'[i] =
+// trunc(N'[i-1] - 0.9): 50 49 48 47 46 45 44 43 42 41 40. Delta = N'[9] - N[9] =
+// 41 - 41 = 0: no tilt. (A floored k of -1 would bend the curve instead.)
+//
+// d1 + d9 = -10: N = 50 45 45 45 45 45 45 45 45 40 40, d1 = d9 = -5, d10 = 0, k = -1:
+// slopes d1 = -5, then -6 -7 -8 -9 -10 -11 -12 -13 for segments 2 to 9, and d10 = 0
+// for segment 10. N' = 50 45 39 32 24 15 5 -6 -18 -31 -31; Delta = -31 - 40 = -71, so
+// N'[i] += 71 i / 9: 52.89 54.78 55.67 55.56 54.44 52.33 49.22 45.11 40 47.89 for
+// segments 1 to 10. Segment 9 equals its measurement and stays; the others truncate.
+TEST(ProfileStraightening, TheCurveBendsOnlyFromAMeanBendOfMinusOne) {
+  struct Row {
+    const char* what;
+    CCurve noise, result;
+  };
+  const Row rows[] = {
+      {"d1 + d9 = -9: the straight line",
+       {50, 45, 45, 45, 45, 45, 45, 45, 45, 41, 41},
+       {50, 49, 48, 47, 46, 45, 44, 43, 42, 41, 40}},
+      {"d1 + d9 = -10: bent and tilted",
+       {50, 45, 45, 45, 45, 45, 45, 45, 45, 40, 40},
+       {50, 52, 54, 55, 55, 54, 52, 49, 45, 40, 47}},
+  };
+  for (const Row& row : rows) {
+    CNoiseLevelRecord record;
+    SetCurve(record, kChannelY, row.noise, Same(0));
+    StraightenLuminanceCurve(record);
+    EXPECT_EQ(Curve(record, kChannelY), row.result) << row.what;
+  }
+}
+
 TEST(ProfileLevels, CoarserLevelsStayAtOrBelowTheLevelBeneath) {
   struct Row {
     const char* what;

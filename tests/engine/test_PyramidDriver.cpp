@@ -149,9 +149,9 @@ TEST(PyramidDriver, ContextsDescribeTheirLevels) {
     check(c.params && c.params->toneTable != nullptr, "tone table");
     if (L == 0) {
       check(c.colourBuffer == run.samples.data() && c.selectionMask == run.mask.data(), "buffers");
-      check(c.window == CRect32{88, 88, 517, 516}, "window");
+      check(c.window == CRect{88, 88, 517, 516}, "window");
     } else {
-      check(c.window == CRect32{0, 0, c.width, c.height}, "window");
+      check(c.window == CRect{0, 0, c.width, c.height}, "window");
     }
   };
   ASSERT_TRUE(run.Run());
@@ -248,9 +248,9 @@ TEST(PyramidDriver, DetailStrengthsPerLevel) {
 }
 
 TEST(ProcessingWindow, CellGrownByTheKernelsReachWithinTheTile) {
-  EXPECT_EQ(ProcessingWindow({100, 50, 300, 250}, 400, 300), (CRect32{96, 46, 308, 258}));
-  EXPECT_EQ(ProcessingWindow({0, 2, 300, 250}, 400, 300), (CRect32{0, 0, 308, 258}));
-  EXPECT_EQ(ProcessingWindow({100, 50, 395, 296}, 400, 300), (CRect32{96, 46, 400, 300}));
+  EXPECT_EQ(ProcessingWindow({100, 50, 300, 250}, 400, 300), (CRect{96, 46, 308, 258}));
+  EXPECT_EQ(ProcessingWindow({0, 2, 300, 250}, 400, 300), (CRect{0, 0, 308, 258}));
+  EXPECT_EQ(ProcessingWindow({100, 50, 395, 296}, 400, 300), (CRect{96, 46, 400, 300}));
 }
 
 }  // namespace

@@ -137,10 +137,10 @@ TEST(RenderSeams, TiledAndWholeRendersStayCloseAndSeamsStayInvisible) {
 TEST(RenderSeams, TheGridCutsTheImageAsTheProductDoes) {
   const std::vector<CTestTile> tiles = CutTiles(1400, 1300, 600, 92);
   ASSERT_EQ(tiles.size(), 6u);
-  EXPECT_EQ(tiles[1].cell, (CRect32{600, 0, 1200, 600}));
-  EXPECT_EQ(tiles[1].outer, (CRect32{508, 0, 1292, 692}));
-  EXPECT_EQ(tiles[5].cell, (CRect32{1200, 600, 1400, 1300}));
-  EXPECT_EQ(tiles[5].outer, (CRect32{1108, 508, 1400, 1300}));
+  EXPECT_EQ(tiles[1].cell, (CRect{600, 0, 1200, 600}));
+  EXPECT_EQ(tiles[1].outer, (CRect{508, 0, 1292, 692}));
+  EXPECT_EQ(tiles[5].cell, (CRect{1200, 600, 1400, 1300}));
+  EXPECT_EQ(tiles[5].outer, (CRect{1108, 508, 1400, 1300}));
 }
 
 }  // namespace

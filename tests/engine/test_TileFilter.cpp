@@ -40,7 +40,7 @@ TEST_F(TileFilterTest, DescribesTheTileInItsOwnCoordinates) {
   std::unique_ptr<CWorkMemory> memory = CWorkMemory::Create(200, 160, true);
   request.pixels.transparency = transparency.data();
   const CLevelContext* top = nullptr;
-  CRect32 window;
+  CRect window;
   bool transparencyCopied = false;
   int32_t sharpening = -1;
   spy.inspect = [&](const std::string& what, const CLevelContext& c) {
@@ -53,7 +53,7 @@ TEST_F(TileFilterTest, DescribesTheTileInItsOwnCoordinates) {
   };
   ASSERT_TRUE(Filter(*memory, ParametersWith({{'stvH', 7}})));
   ASSERT_NE(top, nullptr);
-  EXPECT_EQ(window, (CRect32{46, 16, 158, 128}));  // the cell at (50, 20)-(150, 120), grown
+  EXPECT_EQ(window, (CRect{46, 16, 158, 128}));  // the cell at (50, 20)-(150, 120), grown
   EXPECT_TRUE(transparencyCopied);
   EXPECT_EQ(sharpening, 7);
   EXPECT_EQ(memory->Level(0).sourceY[0], RgbToYcc<CDepth8>(77, 77, 77).y);
@@ -75,7 +75,7 @@ TEST_F(TileFilterTest, RefusesTilesItCannotHoldAndLeavesThemAlone) {
     const char* what;
     int32_t blockWidth, blockHeight;
     bool blockTransparency, tileTransparency;
-    CRect32 outer;
+    CRect outer;
     int32_t channels;
   };
   const Case cases[] = {

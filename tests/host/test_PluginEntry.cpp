@@ -51,16 +51,19 @@ FilterRecord* gPixelRecord = nullptr;
 OSErr AdvanceState() {
   ++gPixels.calls;
   if (gPixels.calls == gPixels.failAt) return gPixels.failure;
+  // Rows hold the requested planes interleaved.
   const Rect16 rect = gPixelRecord->inRect;
-  const int32_t width = rect.right - rect.left;
-  gPixels.plane.assign(static_cast<size_t>(width) * (rect.bottom - rect.top) + 1, 0x40);
+  const int32_t rowBytes =
+      (rect.right - rect.left) * (gPixelRecord->inHiPlane - gPixelRecord->inLoPlane + 1);
+  gPixels.plane.assign(static_cast<size_t>(rowBytes) * (rect.bottom - rect.top) + 1, 0x40);
   gPixelRecord->inData = gPixels.plane.data();
-  gPixelRecord->inRowBytes = width;
+  gPixelRecord->inRowBytes = rowBytes;
   const Rect16 out = gPixelRecord->outRect;
-  const int32_t outWidth = out.right - out.left;
-  gPixels.written.assign(static_cast<size_t>(outWidth) * (out.bottom - out.top) + 1, 0);
+  const int32_t outRowBytes =
+      (out.right - out.left) * (gPixelRecord->outHiPlane - gPixelRecord->outLoPlane + 1);
+  gPixels.written.assign(static_cast<size_t>(outRowBytes) * (out.bottom - out.top) + 1, 0);
   gPixelRecord->outData = gPixels.written.data();
-  gPixelRecord->outRowBytes = outWidth;
+  gPixelRecord->outRowBytes = outRowBytes;
   return 0;
 }
 
@@ -185,9 +188,10 @@ TEST_F(PluginEntryTest, StartSuspendsTheWatchCursorAndSucceeds) {
   EXPECT_EQ(gApplication, nullptr);
 }
 
-// A silent start call reads the filter area for the noise analysis (three colour planes
-// of the one tile of a small image), reads it again for the render and writes it back;
-// what the host answers on the way ends the call. A flat image comes back as it was.
+// A silent start call reads the filter area into its source copy and again for the
+// noise analysis (the three colour planes of the one tile of a small image in one
+// request), reads it again for the render and writes it back; what the host answers on
+// the way ends the call. A flat image comes back as it was.
 TEST_F(PluginEntryTest, StartReadsTheFilterAreaAndEndsWithTheHostsAnswer) {
   struct Case {
     const char* what;
@@ -196,10 +200,10 @@ TEST_F(PluginEntryTest, StartReadsTheFilterAreaAndEndsWithTheHostsAnswer) {
     int16_t result;
     int calls;
   } cases[] = {
-      {"whole run", 0, 0, kUntouched, 12},
+      {"whole run", 0, 0, kUntouched, 4},
       {"cancelled while analysing", 2, kUserCanceledErr, kUserCanceledErr, 2},
       {"host error while analysing", 1, -25, -25, 1},
-      {"host error while rendering", 5, -25, -25, 5},
+      {"host error while rendering", 3, -25, -25, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

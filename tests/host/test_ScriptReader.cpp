@@ -134,8 +134,12 @@ TEST(ScriptReader, ReadsEachKeyByWhatTheDescriptorHolds) {
        {Data(kPdRw, "<gms:ID>12</gms:ID> garbage \x01\x02"), Long(kSt4S, 6)}, 0, {{kSt4S, 6}}},
       {"empty preset text", {Data(kPdRw, "")}, 0, {}},
       {"preset text of another type", {Long(kPdRw, 5), Long(kSt4S, 6)}, 0, {{kSt4S, 6}}},
-      {"a type the definition cannot take ends the reading; the value keeps what it had",
-       {Float(kStvB, 2.5), Long(kSt4S, 6)}, kErrWrongType, {}},
+      // A key starts from its default: a read that fails leaves the default, not the
+      // last-used value.
+      {"a type the definition cannot take ends the reading; the value keeps its default",
+       {Float(kStvB, 2.5), Long(kSt4S, 6)}, kErrWrongType, {{kStvB, 0}}},
+      {"a failed read of a percentage leaves its default",
+       {Long(kStvB, 3), Float(kStvK, 2.5)}, kErrWrongType, {{kStvB, 3}, {kStvK, 100}}},
   };
   for (const CKeyCase& c : cases) {
     SCOPED_TRACE(c.name);

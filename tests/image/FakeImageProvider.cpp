@@ -72,7 +72,7 @@ bool CFakeImageProvider::LoadTile(CImageTile& tile) {
         data->EnsureBuffer(static_cast<ETileBuffer>(plane), allocator, tile.GetPlaneBytes()).GetBytes();
   }
 
-  const CImageRect outer = tile.GetOuterRect();
+  const CRect outer = tile.GetOuterRect();
   const float scale = image->GetScale();
   for (int32_t y = outer.top; y < outer.bottom; ++y) {
     const int32_t fullY = std::min(static_cast<int32_t>(y / scale), mHeight - 1);
@@ -114,7 +114,7 @@ bool CFakeImageProvider::WriteTile(CImageTile&) {
 }
 
 void CFakeImageProvider::PaintRegion(ControlDraw&, CImageTile&, float, float, double, bool,
-                                     CImageRect*) {}
+                                     CRect*) {}
 
 bool CFakeImageProvider::HasTileBitmap(const CImageTile&) const { return false; }
 
@@ -130,10 +130,10 @@ int64_t CFakeImageProvider::GetBlueOffset(const CImageTile& tile) const {
   return tile.GetPlaneOffsets().blue;
 }
 
-uint32_t CFakeImageProvider::GetPixel(CImageTile& tile, CImagePoint point) {
+uint32_t CFakeImageProvider::GetPixel(CImageTile& tile, CPoint point) {
   if (tile.GetData() == nullptr) return 0;
   if (!tile.GetData()->HasBuffer(ETileBuffer::kColour) && !GetTilePixels(tile)) return 0;
-  const CImageRect outer = tile.GetOuterRect();
+  const CRect outer = tile.GetOuterRect();
   const int64_t pixel = static_cast<int64_t>(point.y - outer.top) * outer.Width() + (point.x - outer.left);
   const CPlaneOffsets planes = tile.GetPlaneOffsets();
   const CMemoryBlock& colour = tile.GetData()->GetBuffer(ETileBuffer::kColour);
@@ -149,6 +149,6 @@ uint32_t CFakeImageProvider::GetPixel(CImageTile& tile, CImagePoint point) {
   return result;
 }
 
-CImagePoint CFakeImageProvider::GetSelectionBounds(const CImage&) const {
+CPoint CFakeImageProvider::GetSelectionBounds(const CImage&) const {
   return {mWidth / 2, mHeight / 2};
 }

@@ -58,18 +58,18 @@ class CFakeImageProvider : public CImageCacheableDataProvider {
   void DeleteTiles(std::unique_ptr<CImageTileArray> tiles) noexcept override;
   bool WriteTile(CImageTile& tile) override;
   void PaintRegion(ControlDraw& painter, CImageTile& tile, float originX, float originY,
-                   double zoomPercent, bool redraw, CImageRect* painted) override;
+                   double zoomPercent, bool redraw, CRect* painted) override;
   bool HasTileBitmap(const CImageTile& tile) const override;
   void DeleteTileBitmap(ControlDraw& painter, CImageTile& tile) override;
   int64_t GetRedOffset(const CImageTile& tile) const override;
   int64_t GetGreenOffset(const CImageTile& tile) const override;
   int64_t GetBlueOffset(const CImageTile& tile) const override;
-  uint32_t GetPixel(CImageTile& tile, CImagePoint point) override;
+  uint32_t GetPixel(CImageTile& tile, CPoint point) override;
   int32_t GetWidth() const override { return mWidth; }
   int32_t GetHeight() const override { return mHeight; }
   int32_t GetBitsPerPixel() const override { return mOptions.depth * 3; }
   bool WantsOutputTransparency() const override { return false; }
-  CImagePoint GetSelectionBounds(const CImage& image) const override;
+  CPoint GetSelectionBounds(const CImage& image) const override;
 
  private:
   int32_t mWidth;

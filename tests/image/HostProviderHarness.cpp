@@ -96,6 +96,7 @@ CHostRun RunInHost(CHostImage document, const CHostSetup& setup,
   auto host = std::make_unique<CFilterHost>(module, setup.platform, run.report);
   for (ESuite suite : setup.withheld) host->Withhold(suite);
   host->SetExtraRowBytes(setup.extraRowBytes);
+  host->SetPlanesFromZeroOnly(setup.planesFromZeroOnly);
   host->SetAdvanceFault(setup.faultCall, setup.faultCode);
 
   gScript = [&](int16_t selector, void* pointer, int16_t* result) {

@@ -81,6 +81,8 @@ struct CRecordTweaks {
 
 struct CHostSetup {
   int32_t extraRowBytes = 0;
+  // The host honours only plane requests from plane 0 (and answers others with plane 0).
+  bool planesFromZeroOnly = false;
   int32_t faultCall = 0;
   gm::host::OSErr faultCode = 0;
   std::vector<gm::filterhost::ESuite> withheld;

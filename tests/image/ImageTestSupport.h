@@ -13,7 +13,7 @@
 inline uint32_t ReadSample(const CImageTile& tile, ETileBuffer which, int32_t x, int32_t y,
                            int32_t channel = 0) {
   const CMemoryBlock& block = tile.GetData()->GetBuffer(which);
-  const CImageRect outer = tile.GetOuterRect();
+  const CRect outer = tile.GetOuterRect();
   const int64_t pixel = static_cast<int64_t>(y - outer.top) * outer.Width() + (x - outer.left);
   if (which != ETileBuffer::kColour) return block.GetBytes()[pixel];
   int64_t index = pixel;

@@ -39,11 +39,11 @@ TEST_P(ImageGridTest, CutsCellsAndOuterRectangles) {
     for (size_t col = 0; col < columns; ++col) {
       const int32_t index = static_cast<int32_t>(r * columns + col);
       const CImageTile& tile = image->GetTile(index);
-      const CImageRect cell{c.columnEdges[col], c.rowEdges[r], c.columnEdges[col + 1],
+      const CRect cell{c.columnEdges[col], c.rowEdges[r], c.columnEdges[col + 1],
                             c.rowEdges[r + 1]};
       EXPECT_EQ(tile.GetCellRect(), cell) << "tile " << index;
       const int32_t m = c.spec.margin;
-      const CImageRect outer{std::max(cell.left - m, 0), std::max(cell.top - m, 0),
+      const CRect outer{std::max(cell.left - m, 0), std::max(cell.top - m, 0),
                              std::min(cell.right + m, width), std::min(cell.bottom + m, height)};
       EXPECT_EQ(tile.GetOuterRect(), outer) << "tile " << index;
       EXPECT_EQ(tile.GetIndex(), index);
@@ -86,8 +86,8 @@ TEST(ImageGrid, TopMiddleTileOf1400x1300) {
   CFakeImageProvider provider(allocator, 1400, 1300);
   auto image = MakeImage(provider, {1400, 1300, 1.0f, 600, 92});
   ASSERT_EQ(image->GetTileCount(), 6);
-  EXPECT_EQ(image->GetTile(1).GetCellRect(), (CImageRect{600, 0, 1200, 600}));
-  EXPECT_EQ(image->GetTile(1).GetOuterRect(), (CImageRect{508, 0, 1292, 692}));
+  EXPECT_EQ(image->GetTile(1).GetCellRect(), (CRect{600, 0, 1200, 600}));
+  EXPECT_EQ(image->GetTile(1).GetOuterRect(), (CRect{508, 0, 1292, 692}));
   // The largest outer tile is not the tile size plus two margins: the last row is 700
   // tall, so its inner tiles are 792 tall.
   EXPECT_EQ(image->GetMaxTileWidth(), 784);
@@ -137,7 +137,7 @@ TEST(ImageGrid, CuttingAgainReleasesThePreviousTiles) {
 
 struct CLookupCase {
   const char* name;
-  CImagePoint point;
+  CPoint point;
   bool alreadyScaled;
   int32_t expected;  // tile index, -1 for none
 };

@@ -119,8 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HostProviderWithoutColourSpace,
 // ---- The host cancels or fails at the n-th call ----------------------------------------
 
 // RGB without transparency over the area, rendered in 24-pixel tiles: the source copy
-// takes calls 1 to 3, render tile k reads with calls 4 + 6k to 6 + 6k and writes with
-// 7 + 6k to 9 + 6k.
+// takes call 1, render tile k reads with call 2 + 2k and writes with call 3 + 2k.
 struct CFaultCase {
   const char* name;
   int32_t call;
@@ -131,15 +130,15 @@ struct CFaultCase {
 };
 
 const CFaultCase kFaultCases[] = {
-    {"CancelWhileCaching", 2, kUserCanceledErr, false, false, 0},
-    {"CancelReadingTheFirstTile", 5, kUserCanceledErr, false, true, 0},
-    {"CancelWritingTheFirstTile", 8, kUserCanceledErr, false, true, 0},
-    {"CancelReadingTheThirdTile", 16, kUserCanceledErr, false, true, 2},
+    {"CancelWhileCaching", 1, kUserCanceledErr, false, false, 0},
+    {"CancelReadingTheFirstTile", 2, kUserCanceledErr, false, true, 0},
+    {"CancelWritingTheFirstTile", 3, kUserCanceledErr, false, true, 0},
+    {"CancelReadingTheThirdTile", 6, kUserCanceledErr, false, true, 2},
     {"ErrorWhileCaching", 1, -36, false, false, 0},
-    {"ErrorReadingTheSecondTile", 11, -39, false, true, 1},
-    {"ErrorWritingTheLastTile", 3 + 6 * 5 + 5, -1, false, true, 5},
-    {"NothingDeliveredToRead", 4, kErrPlugInHostInsufficient, true, true, 0},
-    {"NothingHandedOutToWrite", 13, kErrPlugInHostInsufficient, true, true, 1},
+    {"ErrorReadingTheSecondTile", 4, -39, false, true, 1},
+    {"ErrorWritingTheLastTile", 3 + 2 * 5, -1, false, true, 5},
+    {"NothingDeliveredToRead", 2, kErrPlugInHostInsufficient, true, true, 0},
+    {"NothingHandedOutToWrite", 5, kErrPlugInHostInsufficient, true, true, 1},
 };
 
 class HostProviderFaults : public ::testing::TestWithParam<CFaultCase> {};

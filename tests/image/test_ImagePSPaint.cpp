@@ -64,7 +64,7 @@ TEST_P(HostProviderPaint, DrawsTheTileThroughTheHostAndBlitsItsCell) {
   CTestPlatform platform;
   CTestDisplay display;
   CTestCanvas& canvas = display.canvas;
-  CImageRect outer, cell, painted;
+  CRect outer, cell, painted;
   void* colourAddress = nullptr;
   void* maskAddress = nullptr;
   std::vector<uint8_t> expected;
@@ -148,7 +148,7 @@ TEST_P(HostProviderPaint, DrawsTheTileThroughTheHostAndBlitsItsCell) {
   EXPECT_EQ(canvas.blits[1].bitmap, canvas.blits[0].bitmap);
   EXPECT_EQ(canvas.blits[1].destination, placed);
   EXPECT_EQ(canvas.blits[2].destination, source);
-  EXPECT_EQ(painted, (CImageRect{int32_t(std::floor(placed.left + 0.5f)), int32_t(std::floor(placed.top + 0.5f)),
+  EXPECT_EQ(painted, (CRect{int32_t(std::floor(placed.left + 0.5f)), int32_t(std::floor(placed.top + 0.5f)),
                                  int32_t(std::floor(placed.right + 0.5f)),
                                  int32_t(std::floor(placed.bottom + 0.5f))}));
   EXPECT_EQ(canvas.created, (std::vector<std::pair<int32_t, int32_t>>{{w, h}, {w, h}}));
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostProviderPaint,
 TEST(HostProviderPaint, ATileWithoutPixelsIsNotHandedToTheHost) {
   CTestPlatform platform;
   CTestDisplay display;
-  CImageRect painted;
+  CRect painted;
   CHostRun run = RunInHost(MakeHostDocument(AreaDocument(8, false)), AreaSetup(false, &platform),
                            [&](CStartCall& call) {
     call.links.display = &display;
@@ -184,7 +184,7 @@ TEST(HostProviderPaint, ATileWithoutPixelsIsNotHandedToTheHost) {
   EXPECT_TRUE(run.log.display.empty());
   EXPECT_TRUE(display.canvas.created.empty());
   EXPECT_TRUE(display.canvas.blits.empty());
-  EXPECT_EQ(painted, (CImageRect{0, 0, 24, 24}));
+  EXPECT_EQ(painted, (CRect{0, 0, 24, 24}));
 }
 
 // A painter as the toolkit makes one; the display finds the canvas for it.
@@ -210,7 +210,7 @@ TEST(HostProviderPaint, PaintRegionDrawsOnThePaintersCanvas) {
   CTestPlatform platform;
   CPainterDisplay display;
   CTestPainter painter;
-  CImageRect withCanvas, withoutCanvas;
+  CRect withCanvas, withoutCanvas;
   CHostRun run = RunInHost(MakeHostDocument(AreaDocument(8, false)), AreaSetup(false, &platform),
                            [&](CStartCall& call) {
     call.links.display = &display;
@@ -228,7 +228,7 @@ TEST(HostProviderPaint, PaintRegionDrawsOnThePaintersCanvas) {
   ASSERT_EQ(display.canvas.blits.size(), 1u);
   EXPECT_EQ(display.canvas.deleted, std::vector<void*>{display.canvas.blits[0].bitmap});
   // Tile 1 owns columns 24..48 and rows 0..24, painted at twice the size.
-  EXPECT_EQ(withCanvas, (CImageRect{2 * (24 - 19), 0, 2 * (48 - 19), 48}));
+  EXPECT_EQ(withCanvas, (CRect{2 * (24 - 19), 0, 2 * (48 - 19), 48}));
   EXPECT_EQ(withoutCanvas, withCanvas);
 }
 
@@ -238,7 +238,7 @@ struct CSelectionCase {
   const char* name;
   bool mask;
   bool fullBox;
-  CImagePoint expected;  // in the filter area's coordinates
+  CPoint expected;  // in the filter area's coordinates
 };
 
 const CSelectionCase kSelectionCases[] = {
@@ -256,7 +256,7 @@ TEST_P(HostProviderSelection, CentreOfTheFullySelectedPixels) {
   const CSelectionCase& c = GetParam();
   CDocSpec spec = AreaDocument(8, c.mask);
   spec.fullBox = c.fullBox;
-  CImagePoint centre{-1, -1}, halfCentre{-1, -1};
+  CPoint centre{-1, -1}, halfCentre{-1, -1};
   CHostRun run = RunInHost(MakeHostDocument(spec), AreaSetup(c.mask, nullptr), [&](CStartCall& call) {
     CImagePSDataProvider provider(call.allocator, call.runState, call.links);
     centre = provider.GetSelectionBounds(provider.GetCache().front());
@@ -305,7 +305,7 @@ TEST_P(HostProviderQueries, AnswerFromTheRecordAndTheTiles) {
     EXPECT_EQ(provider.GetGreenOffset(tile), tile.GetOuterWidth() * tile.GetOuterHeight());
     EXPECT_EQ(provider.GetBlueOffset(tile), 2 * tile.GetOuterWidth() * tile.GetOuterHeight());
     // GetPixel reads the tile in when it has no pixels yet.
-    const CImagePoint point{tile.GetOuterRect().left + 3, tile.GetOuterRect().top + 2};
+    const CPoint point{tile.GetOuterRect().left + 3, tile.GetOuterRect().top + 2};
     const uint32_t colour = provider.GetPixel(tile, point);
     uint32_t expected = 0;
     for (int32_t c = 0; c < 3; ++c) {
@@ -313,7 +313,7 @@ TEST_P(HostProviderQueries, AnswerFromTheRecordAndTheTiles) {
       expected |= (depth == 16 ? std::min<uint32_t>(2 * v, 65535) >> 8 : v) << (8 * c);
     }
     EXPECT_EQ(colour, expected);
-    EXPECT_EQ(provider.GetPixel(tile, CImagePoint{tile.GetOuterRect().right, point.y}), 0u);
+    EXPECT_EQ(provider.GetPixel(tile, CPoint{tile.GetOuterRect().right, point.y}), 0u);
     EXPECT_TRUE(provider.WriteTile(tile));
     EXPECT_EQ(provider.GetWrittenTiles(), 1);
   });

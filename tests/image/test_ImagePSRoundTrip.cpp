@@ -102,7 +102,7 @@ void ExpectSourceCache(const CImagePSDataProvider& provider, const CHostImage& d
     const CImageTile& tile = source.GetTile(i);
     const CImagePSTileData& data = *GetPSTileData(tile);
     ASSERT_EQ(tile.GetBitsPerPixel(), 24);
-    const CImageRect outer = tile.GetOuterRect();
+    const CRect outer = tile.GetOuterRect();
     const int64_t plane = int64_t(outer.Width()) * outer.Height();
     for (int32_t y = outer.top; y < outer.bottom; ++y) {
       for (int32_t x = outer.left; x < outer.right; ++x) {
@@ -147,8 +147,10 @@ int32_t CountDifferences(const CHostImage& a, const CHostImage& b, const Rect16&
   return differences;
 }
 
-// One plane per call; every rectangle inside the filter area; a read or a write, never
-// both; the mask asked for exactly when the host has one; full rate, white padding.
+// Every plane a read or a write needs in one call from plane 0 (a read: the colour
+// planes and the transparency; a write: the colour planes); every rectangle inside the
+// filter area; a read or a write, never both; the mask asked for exactly when the host
+// has one; full rate, white padding.
 void ExpectProtocol(const std::vector<CAdvanceCall>& calls, const Rect16& filterRect, bool haveMask,
                     int32_t colourPlanes, bool transparency) {
   for (size_t i = 0; i < calls.size(); ++i) {
@@ -158,17 +160,15 @@ void ExpectProtocol(const std::vector<CAdvanceCall>& calls, const Rect16& filter
     const bool writes = !IsEmptyRect(call.outRect);
     EXPECT_NE(reads, writes);
     if (reads) {
-      EXPECT_EQ(call.inLo, call.inHi);
-      EXPECT_GE(call.inLo, 0);
-      EXPECT_LE(call.inLo, colourPlanes - (transparency ? 0 : 1));
+      EXPECT_EQ(call.inLo, 0);
+      EXPECT_EQ(call.inHi, colourPlanes - (transparency ? 0 : 1));
       EXPECT_TRUE(Within(call.inRect, filterRect));
       EXPECT_EQ(call.inputRate, 0x10000);
       EXPECT_EQ(call.inputPadding, 255);
     }
     if (writes) {
-      EXPECT_EQ(call.outLo, call.outHi);
-      EXPECT_GE(call.outLo, 0);
-      EXPECT_LT(call.outLo, colourPlanes);  // the filter dropped the auxiliary plane
+      EXPECT_EQ(call.outLo, 0);
+      EXPECT_EQ(call.outHi, colourPlanes - 1);  // the filter dropped the auxiliary plane
       EXPECT_TRUE(Within(call.outRect, filterRect));
     }
     EXPECT_EQ(!IsEmptyRect(call.maskRect), haveMask);
@@ -221,9 +221,8 @@ TEST_P(HostProviderRoundTrip, IdentityRenderGivesTheHostItsImageBack) {
   const int32_t planes = ColourPlanes(c.kind);
   const bool transparency = document.DeliversTransparency();
   ExpectProtocol(run.log.advance, filterRect, c.mask, planes, transparency);
-  // The source cache is one tile; the render reads every plane and writes the colour.
-  const int32_t perRead = planes + (transparency ? 1 : 0);
-  EXPECT_EQ(run.advanceCalls, (1 + render.tiles) * perRead + render.tiles * planes);
+  // The source cache is one tile; the render reads and writes each tile once.
+  EXPECT_EQ(run.advanceCalls, 1 + 2 * render.tiles);
   ExpectProgress(run.log.progress, render.tiles);
 }
 
@@ -243,7 +242,7 @@ TEST_P(HostProviderCells, EachTileWritesItsOwnCellOnly) {
   const CRoundTripCase& c = GetParam();
   const CHostImage document = MakeHostDocument(SpecFor(c));
   Rect16 filterRect{};
-  std::vector<CImageRect> cells;
+  std::vector<CRect> cells;
   CHostRun run = RunInHost(document, SetupFor(c), [&](CStartCall& call) {
     filterRect = call.record.filterRect;
     CImagePSDataProvider provider(call.allocator, call.runState, call.links);
@@ -292,5 +291,69 @@ TEST_P(HostProviderCells, EachTileWritesItsOwnCellOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, HostProviderCells, ::testing::ValuesIn(AllCases(false)), CaseName);
+
+// A host that honours only requests from plane 0, answering any other with plane 0,
+// ends with the document a host that honours every plane ends with: a filter that
+// moves each colour plane its own way and keeps an auxiliary plane (a transparency to
+// write where the host takes one) leaves the same samples in both.
+class HostProviderPlanesFromZero : public ::testing::TestWithParam<CRoundTripCase> {};
+
+void MoveEachPlane(CImageTile& tile) {
+  CImagePSTileData& data = *GetPSTileData(tile);
+  const uint64_t n = tile.GetPlaneBytes();
+  CMemoryBlock& colour = data.GetBuffer(ETileBuffer::kColour);
+  for (uint64_t p = 0; p < 3; ++p) {
+    const uint32_t step = 37u * uint32_t(p + 1);
+    if (IsWideSamples(tile.GetBitsPerPixel())) {
+      uint16_t* samples = colour.GetAs<uint16_t>() + p * n;
+      for (uint64_t i = 0; i < n; ++i) samples[i] = uint16_t(samples[i] + 2 * step);
+    } else {
+      uint8_t* samples = colour.GetBytes() + p * n;
+      for (uint64_t i = 0; i < n; ++i) samples[i] = uint8_t(samples[i] + step);
+    }
+  }
+  const CRect outer = tile.GetOuterRect();
+  uint8_t* auxiliary = data.GetAuxiliaryPlane().GetBytes();
+  for (int32_t y = 0; y < outer.Height(); ++y)
+    for (int32_t x = 0; x < outer.Width(); ++x)
+      auxiliary[y * outer.Width() + x] = uint8_t(((outer.left + x) * 7 + (outer.top + y) * 13) & 255);
+}
+
+TEST_P(HostProviderPlanesFromZero, GivesTheResultOfAHostThatHonoursEveryPlane) {
+  const CRoundTripCase& c = GetParam();
+  const CHostImage document = MakeHostDocument(SpecFor(c));
+  CHostRun runs[2];
+  for (bool fromZeroOnly : {false, true}) {
+    CHostSetup setup = SetupFor(c);
+    setup.planesFromZeroOnly = fromZeroOnly;
+    runs[fromZeroOnly] = RunInHost(document, setup, [&](CStartCall& call) {
+      CImagePSDataProvider provider(call.allocator, call.runState, call.links);
+      RenderThrough(provider, kTileSize, kMargin, MoveEachPlane);
+    });
+    ASSERT_TRUE(runs[fromZeroOnly].ok) << runs[fromZeroOnly].report.Text();
+    EXPECT_THAT(runs[fromZeroOnly].problems, ::testing::IsEmpty());
+  }
+  EXPECT_TRUE(runs[1].result.channels == runs[0].result.channels);
+  EXPECT_TRUE(runs[1].result.alpha == runs[0].result.alpha);
+  // Every targeted channel was changed, so a plane read or written in another's
+  // place would show.
+  for (int32_t target : document.targets) {
+    EXPECT_NE(runs[0].result.channels[size_t(target)], document.channels[size_t(target)]) << target;
+  }
+  if (document.DeliversTransparency()) {
+    EXPECT_NE(runs[0].result.alpha, document.alpha);
+  }
+}
+
+std::vector<CRoundTripCase> PlanesFromZeroCases() {
+  std::vector<CRoundTripCase> cases;
+  for (const CRoundTripCase& c : AllCases(true)) {
+    if (c.padding == 0) cases.push_back(c);
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, HostProviderPlanesFromZero, ::testing::ValuesIn(PlanesFromZeroCases()),
+                         CaseName);
 
 }  // namespace

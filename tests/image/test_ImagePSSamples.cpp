@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "HostProviderHarness.h"
+#include "image/ImagePSSamples.h"
 
 using namespace gm::host;
 using namespace gm::filterhost;
@@ -84,6 +86,68 @@ const CWriteCase kWriteCases[] = {
     {3, 2},         {2, 1},         {1, 1},         {0, 0},
 };
 
+// One plane of rows that interleave `planes` planes, each row padded: every plane
+// count a request can have and one more, at both depths and both tile widths.
+TEST(HostProviderSamples, OnePlaneOfInterleavedRowsLoadsAndStoresAlone) {
+  constexpr int32_t kWidth = 5, kHeight = 2, kPad = 3;
+  for (int32_t depth : {8, 16}) {
+    for (bool wide : {false, true}) {
+      if (wide && depth != 16) continue;
+      for (int32_t planes = 1; planes <= 5; ++planes) {
+        SCOPED_TRACE("depth " + std::to_string(depth) + (wide ? " wide" : "") + ", " +
+                     std::to_string(planes) + " planes");
+        const int32_t sample = depth == 16 ? 2 : 1;
+        const int32_t rowBytes = kWidth * planes * sample + kPad;
+        // Host sample of plane p at (x, y): 64 (8 + p) + 8 x + y at 16 bits, its own
+        // 8-bit value / 128 rounded, so both tile forms have a value to check.
+        auto host = [&](int32_t p, int32_t x, int32_t y) {
+          const uint32_t v = uint32_t(64 * (8 + 4 * p + x) + y * 128);
+          return depth == 16 ? v : (v >> 7) & 255;
+        };
+        std::vector<uint8_t> rows(size_t(rowBytes) * kHeight, 0xEE);
+        for (int32_t y = 0; y < kHeight; ++y)
+          for (int32_t x = 0; x < kWidth; ++x)
+            for (int32_t p = 0; p < planes; ++p) {
+              uint8_t* at = rows.data() + y * rowBytes + (x * planes + p) * sample;
+              const uint32_t v = host(p, x, y);
+              at[0] = uint8_t(v);
+              if (sample == 2) at[1] = uint8_t(v >> 8);
+            }
+        const int32_t p = planes - 1;
+        std::vector<uint16_t> loaded(kWidth * kHeight);
+        std::vector<uint8_t> loaded8(kWidth * kHeight);
+        void* tilePlane = wide ? static_cast<void*>(loaded.data()) : loaded8.data();
+        image_ps::LoadPlane(image_ps::HostPlaneRows(rows.data(), rowBytes, depth, planes, p), kWidth,
+                            kHeight, wide, tilePlane, kWidth);
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < kHeight; ++y)
+          for (int32_t x = 0; x < kWidth; ++x) {
+            const uint32_t v = host(p, x, y);
+            const uint32_t expected = wide ? 2 * v : depth == 16 ? (v + 64) / 128 : v;
+            wrong += (wide ? loaded[y * kWidth + x] : loaded8[y * kWidth + x]) != expected;
+          }
+        EXPECT_EQ(wrong, 0);
+        // Stored back into a copy whose plane p was cleared: plane p as loaded (a
+        // reduced sample comes back as its multiple of 128), the other planes and the
+        // padding untouched.
+        std::vector<uint8_t> back = rows, expected = rows;
+        for (int32_t y = 0; y < kHeight; ++y)
+          for (int32_t x = 0; x < kWidth; ++x) {
+            const size_t at = size_t(y * rowBytes + (x * planes + p) * sample);
+            std::fill_n(back.data() + at, sample, uint8_t(0));
+            if (wide || depth == 8) continue;
+            const uint32_t v = loaded8[y * kWidth + x] * 128u;
+            expected[at] = uint8_t(v);
+            expected[at + 1] = uint8_t(v >> 8);
+          }
+        image_ps::StorePlane(tilePlane, kWidth, wide, kWidth, kHeight,
+                             image_ps::HostPlaneRows(back.data(), rowBytes, depth, planes, p));
+        EXPECT_EQ(back, expected);
+      }
+    }
+  }
+}
+
 TEST(HostProviderSamples, WideTileSamplesWriteBackRounded) {
   std::vector<uint16_t> tileValues;
   for (const CWriteCase& c : kWriteCases) tileValues.push_back(c.tile);
@@ -125,7 +189,7 @@ TEST(HostProviderSamples, AReducedImageWithoutTheSourceIsReadAtItsRate) {
     wrong = 0;
     for (int32_t i = 0; i < cached.GetTileCount(); ++i) {
       const CImageTile& tile = cached.GetTile(i);
-      const CImageRect outer = tile.GetOuterRect();
+      const CRect outer = tile.GetOuterRect();
       for (int32_t c = 0; c < 3; ++c) {
         const std::vector<uint32_t> samples = PlaneSamples(tile, c);
         for (int32_t y = 0; y < outer.Height(); ++y)
@@ -162,7 +226,7 @@ TEST_P(HostProviderTransparency, WritesOnlyBelowTheInputTransparency) {
     CImagePSDataProvider provider(call.allocator, call.runState, call.links);
     wanted = provider.WantsOutputTransparency();
     RenderThrough(provider, 16, 4, [&](CImageTile& tile) {
-      const CImageRect outer = tile.GetOuterRect();
+      const CRect outer = tile.GetOuterRect();
       uint8_t* plane = GetPSTileData(tile)->GetAuxiliaryPlane().GetBytes();
       for (int32_t y = 0; y < outer.Height(); ++y)
         for (int32_t x = 0; x < outer.Width(); ++x)
@@ -183,10 +247,13 @@ TEST_P(HostProviderTransparency, WritesOnlyBelowTheInputTransparency) {
   }
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(run.source.channels, run.result.channels);
-  // The transparency is the plane after the colour planes, written after them.
+  // The transparency is the plane after the colour planes, written with them.
   int32_t transparencyWrites = 0;
   for (const CAdvanceCall& call : run.log.advance) {
-    if (!IsEmptyRect(call.outRect) && call.outLo == 3) ++transparencyWrites;
+    if (IsEmptyRect(call.outRect)) continue;
+    EXPECT_EQ(call.outLo, 0);
+    EXPECT_EQ(call.outHi, 3);
+    ++transparencyWrites;
   }
   EXPECT_GT(transparencyWrites, 0);
 }
@@ -229,7 +296,8 @@ TEST(HostProviderSamples, NoTransparencyGoesToAHostThatTakesNone) {
   EXPECT_EQ(run.source.alpha, run.result.alpha);
   for (const CAdvanceCall& call : run.log.advance) {
     if (!IsEmptyRect(call.outRect)) {
-      EXPECT_LT(call.outLo, 3);
+      EXPECT_EQ(call.outLo, 0);
+      EXPECT_EQ(call.outHi, 2);
     }
   }
 }

@@ -64,7 +64,7 @@ struct CExpectedSource {
                                              << static_cast<int>(plane) << " presence";
       }
     }
-    const CImageRect outer = tile.GetOuterRect();
+    const CRect outer = tile.GetOuterRect();
     for (int32_t y = outer.top; y < outer.bottom; ++y) {
       const int32_t fy = MapThrough(y, expected.rows);
       for (int32_t x = outer.left; x < outer.right; ++x) {

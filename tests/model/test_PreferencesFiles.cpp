@@ -125,4 +125,16 @@ TEST_F(LastUsedTest, DeletedPresetOrMissingFileSelectsTheFirstPreset) {
       << "without presets the file's selector stays";
 }
 
+// A readable last-used file counts as read whatever it holds: one without a value of
+// a known parameter keeps the current values and selects the first preset.
+TEST_F(LastUsedTest, AReadableFileWithoutValuesIsReadAndSelectsTheFirstPreset) {
+  mFiles.Put(kSettingsPath + "\\LastUsed.xml", "<gms:ID>12345</gms:ID><gms:VM_1>x</gms:VM_1>");
+  CValueList current = mDefinitions;
+  FindValueById(current, fixtures::kReduction)->SetCurrentValue(3);
+  FindValueById(current, kSelector)->SetCurrentValue(5);
+  EXPECT_TRUE(LoadLastUsedValues(current, mPresets, mContext));
+  EXPECT_EQ(FindValueById(current, kSelector)->GetCurrentValue(), 'setA');
+  EXPECT_EQ(FindValueById(current, fixtures::kReduction)->GetCurrentValue(), 3);
+}
+
 }  // namespace

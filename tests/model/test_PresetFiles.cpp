@@ -239,28 +239,80 @@ TEST_F(PresetFilesTest, DeletingAGroupRemovesEveryPresetOfItOnly) {
   EXPECT_FALSE(DeletePresetsOfGroup(mPresets, "g"));
 }
 
+// The import copies each old preset under its own file name. A file of that name
+// already in the folder wins and the old preset is skipped, never copied as "_2", so an
+// import that runs again (a lost 'prIm') cannot duplicate the user's presets.
 TEST_F(PresetFilesTest, ImportCopiesOldPresetsOnceWithoutReplacingAny) {
   mFiles.AddFolders(kOldSettingsPath);
-  CPreset old(nullptr, "n", "G", "old", Values(5));
-  old.SetId(99);
-  std::string text;
-  WritePresetText(old, text, mContext, CValueFlags::kPresetFile);
-  mFiles.Put(kOldSettingsPath + "\\G_n.xml", text);
-  mFiles.Put(kOldSettingsPath + "\\kept77.gms", text);
+  const auto oldText = [this](const std::string& name) {
+    CPreset old(nullptr, name, "G", "old", Values(5));
+    old.SetId(99);
+    std::string text;
+    WritePresetText(old, text, mContext, CValueFlags::kPresetFile);
+    return text;
+  };
+  mFiles.Put(kOldSettingsPath + "\\G_n.xml", oldText("n"));
+  mFiles.Put(kOldSettingsPath + "\\kept77.gms", oldText("n"));  // also saves as G_n.xml
+  mFiles.Put(kOldSettingsPath + "\\G_m.xml", oldText("m"));
   ASSERT_NE(Save("n", "G", 50), nullptr);
   const std::string mine = mFiles.Get(kSettingsPath + "\\G_n.xml");
+  const std::vector<std::string> expected = {kSettingsPath + "\\G_m.xml",
+                                             kSettingsPath + "\\G_n.xml"};
 
   CPreferences preferences;
   preferences.Add(fixtures::MakeDefinition('prIm', 0, 1, 0, CValueKind::kNumber, ""));
   ImportOldPresets(preferences, 'prIm', mContext);
   EXPECT_EQ(mFiles.Get(kSettingsPath + "\\G_n.xml"), mine);
-  EXPECT_EQ(Listed().size(), 3u);
+  EXPECT_EQ(Listed(), expected);
   EXPECT_EQ(preferences[0].GetCurrentValue(), 1);
   EXPECT_TRUE(mFiles.HasFile(kSettingsPath + "\\" + fixtures::kPreferencesGbk + ".xml"));
 
-  mFiles.Put(kOldSettingsPath + "\\G_x.xml", text);
+  mFiles.Put(kOldSettingsPath + "\\G_x.xml", oldText("x"));
   ImportOldPresets(preferences, 'prIm', mContext);
-  EXPECT_EQ(Listed().size(), 3u) << "imported once only";
+  EXPECT_EQ(Listed(), expected) << "imported once only";
+
+  preferences[0].SetCurrentValue(0);  // the preferences file was lost
+  mFiles.RemoveFile(kOldSettingsPath + "\\G_x.xml");
+  const std::string copied = mFiles.Get(kSettingsPath + "\\G_m.xml");
+  ImportOldPresets(preferences, 'prIm', mContext);
+  EXPECT_EQ(Listed(), expected) << "a second import duplicates nothing";
+  EXPECT_EQ(mFiles.Get(kSettingsPath + "\\G_m.xml"), copied);
+  EXPECT_EQ(mFiles.Get(kSettingsPath + "\\G_n.xml"), mine);
+}
+
+// Loading a readable file succeeds whatever the file holds; a file without a preset
+// leaves the preset as it was, and the listing still leaves such files out.
+TEST_F(PresetFilesTest, LoadingAReadableFileSucceedsWhateverItHolds) {
+  const std::string foreign = kSettingsPath + "\\foreign.xml";
+  mFiles.Put(foreign, "<gms:ID>9</gms:ID><gms:VM_1>x</gms:VM_1>");
+  CPreset preset(nullptr, "keep", "", "", Values(1));
+  preset.SetId(7);
+  preset.SetFilePath(foreign);
+  CPresetFile file;
+  bool heldPreset = true;
+  EXPECT_TRUE(file.LoadPreset(preset, false, mContext, &heldPreset));
+  EXPECT_FALSE(heldPreset);
+  EXPECT_TRUE(file.LoadPreset(preset, false, mContext));
+  EXPECT_EQ(preset.GetId(), 7);
+  EXPECT_EQ(preset.GetName(), "keep");
+  EXPECT_EQ(preset.GetCount(), 2u);
+
+  preset.SetFilePath(kSettingsPath + "\\missing.xml");
+  EXPECT_FALSE(file.LoadPreset(preset, false, mContext, &heldPreset));
+  EXPECT_FALSE(heldPreset);
+
+  CPreset* saved = Save("n", "G", 50);
+  ASSERT_NE(saved, nullptr);
+  CPreset again(nullptr);
+  again.SetFilePath(saved->GetFilePath());
+  EXPECT_TRUE(file.LoadPreset(again, false, mContext, &heldPreset));
+  EXPECT_TRUE(heldPreset);
+  EXPECT_EQ(again.GetName(), "n");
+
+  CPresetList loaded;
+  LoadUserPresets(loaded, mContext);
+  ASSERT_EQ(loaded.size(), 1u) << "the foreign file is still no preset";
+  EXPECT_EQ(loaded[0].GetName(), "n");
 }
 
 }  // namespace

@@ -158,33 +158,45 @@ TEST_F(DialogWindows, TabWalksFocusableShownEnabledControlsAndWraps) {
   EXPECT_TRUE(f4->HasFocus());
 }
 
+// A modal dialog that is not resizable starts with its first focusable control
+// focused, or itself when it has none; a resizable dialog (the main window) leaves the
+// focus to its own logic, so the toolkit moves it nowhere when the window is made.
 TEST_F(DialogWindows, AModalDialogStartsWithTheFirstFocusableControlFocused) {
-  CProbeDialog dialog;
+  enum class EExpected { kControl, kDialog, kNothing };
+  struct Row {
+    const char* what;
+    bool withControl;
+    bool resizable;
+    EExpected focus;
+  } rows[] = {
+      {"the first focusable control", true, false, EExpected::kControl},
+      {"nothing focusable: the dialog itself", false, false, EExpected::kDialog},
+      {"resizable: no initial focus", true, true, EExpected::kNothing},
+  };
   CProbeOptions focusable;
   focusable.focusable = true;
-  CProbeControl* second = nullptr;
-  dialog.build = [&](CProbeDialog& d) {
-    d.Add<CProbeControl>(&d, "n", nullptr);
-    second = d.Add<CProbeControl>(&d, "f", nullptr, focusable);
-  };
-  NativeWindow focusAtStart = nullptr;
-  NativeWindow secondWindow = nullptr;
-  backend.script.push_back(ScriptAction([&] {
-    focusAtStart = backend.focus;
-    secondWindow = second->GetWindow();
-  }));
-  dialog.DoModal(nullptr, "t", false);
-  EXPECT_NE(secondWindow, nullptr);
-  EXPECT_EQ(focusAtStart, secondWindow);
-
-  CProbeDialog bare;
-  NativeWindow bareWindow = nullptr;
-  backend.script.push_back(ScriptAction([&] {
-    focusAtStart = backend.focus;
-    bareWindow = bare.GetWindow();
-  }));
-  bare.DoModal(nullptr, "t", true);
-  EXPECT_EQ(focusAtStart, bareWindow);  // nothing focusable: the dialog itself
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    CProbeDialog dialog;
+    CProbeControl* control = nullptr;
+    dialog.build = [&](CProbeDialog& d) {
+      d.Add<CProbeControl>(&d, "n", nullptr);
+      if (row.withControl) control = d.Add<CProbeControl>(&d, "f", nullptr, focusable);
+    };
+    backend.focus = nullptr;
+    NativeWindow focusAtStart = nullptr;
+    NativeWindow expected = nullptr;
+    backend.script.push_back(ScriptAction([&] {
+      focusAtStart = backend.focus;
+      if (row.focus == EExpected::kControl) expected = control->GetWindow();
+      if (row.focus == EExpected::kDialog) expected = dialog.GetWindow();
+    }));
+    dialog.DoModal(nullptr, "t", row.resizable);
+    if (row.focus != EExpected::kNothing) {
+      EXPECT_NE(expected, nullptr);
+    }
+    EXPECT_EQ(focusAtStart, expected);
+  }
 }
 
 TEST_F(DialogWindows, SetClientSizeCentresClampsAndRaises) {

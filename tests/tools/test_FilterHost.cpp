@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tools/host/FilterHost.h"
+#include "tools/host/HandleTable.h"
 #include "tools/ToolsTestImages.h"
 
 using namespace gm::host;

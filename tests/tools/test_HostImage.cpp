@@ -2,6 +2,7 @@
 // colour model, alpha and masks, and the portable pixmap reader and writer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tools/host/HostImage.h"
@@ -114,6 +115,46 @@ TEST(Pnm, RoundTripsEveryLayoutAndDepth) {
       }
 }
 
+TEST(Pnm, CmykInksRoundTripAtBothDepths) {
+  for (int32_t bits : {8, 16}) {
+    CRaster raster = RandomRaster(4, 3, 4, bits, uint32_t(bits));
+    raster.inks = true;
+    const std::vector<uint8_t> bytes = EncodePnm(raster, false);
+    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("TUPLTYPE CMYK\n"), std::string::npos);
+    CRaster back;
+    std::string error;
+    ASSERT_TRUE(ParsePnm(bytes.data(), bytes.size(), back, error)) << error;
+    EXPECT_TRUE(back.inks);
+    EXPECT_FALSE(back.HasAlpha());
+    EXPECT_EQ(back.samples, raster.samples);
+  }
+}
+
+TEST(HostDocument, InksBecomeACmykDocumentOrAreConverted) {
+  for (int32_t bits : {8, 16}) {
+    SCOPED_TRACE(bits);
+    CRaster raster = RandomRaster(6, 5, 4, bits, uint32_t(bits + 3));
+    raster.inks = true;
+    CHostImage document;
+    std::string error;
+    ASSERT_TRUE(BuildDocument(raster, {EColorModel::kCMYK, 0, -1}, document, error)) << error;
+    EXPECT_TRUE(document.alpha.empty());
+    const CRaster back = DocumentToRaster(document, bits, true);
+    EXPECT_TRUE(back.inks);
+    EXPECT_EQ(back.samples, raster.samples);
+    // As RGB: what the inks leave of white, the same as the document's own conversion.
+    ASSERT_TRUE(BuildDocument(raster, {EColorModel::kRGB, 0, -1}, document, error)) << error;
+    const CRaster rgb = DocumentToRaster(document, bits);
+    const uint32_t full = raster.MaxValue();
+    for (size_t p = 0; p < 30; ++p) {
+      const uint16_t* k = raster.samples.data() + 4 * p;
+      for (int c = 0; c < 3; ++c)
+        ASSERT_NEAR(int(rgb.samples[3 * p + size_t(c)]), int(full - std::min<uint32_t>(full, uint32_t(k[c]) + k[3])),
+                    bits == 16 ? 2 : 0);
+    }
+  }
+}
+
 TEST(Pnm, ReadsCommentsAndScalesOddMaxvals) {
   const std::string text = "P5\n# a comment\n2 1\n# another\n15\n";
   std::vector<uint8_t> bytes(text.begin(), text.end());
@@ -141,7 +182,8 @@ TEST(Pnm, BrokenFilesAreRefused) {
       "P5 1 1 70000\n\x01\x01", // maxval beyond 16 bits
       "P5 1 1",                 // header cut off
       "P6 99999999999 1 255\n",
-      "P7\nWIDTH 1\nHEIGHT 1\nDEPTH 3\nMAXVAL 255\nTUPLTYPE CMYK\nENDHDR\n\x01\x02\x03",
+      "P7\nWIDTH 1\nHEIGHT 1\nDEPTH 3\nMAXVAL 255\nTUPLTYPE CMYK\nENDHDR\n\x01\x02\x03",  // 3 inks
+      "P7\nWIDTH 1\nHEIGHT 1\nDEPTH 3\nMAXVAL 255\nTUPLTYPE LAB\nENDHDR\n\x01\x02\x03",
       "P7\nWIDTH 1\nHEIGHT 1\nDEPTH 1\nMAXVAL 255\n",
   };
   for (const char* text : cases) {

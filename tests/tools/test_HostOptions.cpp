@@ -92,4 +92,14 @@ TEST(HostOptions, RefusalsSayWhat) {
   EXPECT_NE(HostUsage().find("--withhold"), std::string::npos);
 }
 
+TEST(HostOptions, PlanesFromZeroOnlyIsOffUnlessAsked) {
+  CHostOptions o;
+  std::string error;
+  ASSERT_TRUE(Parse({"--module", "m", "a.png", "b.png"}, o, error)) << error;
+  EXPECT_FALSE(o.planesFromZeroOnly);
+  ASSERT_TRUE(Parse({"--module", "m", "--planes-from-zero-only", "a.png", "b.png"}, o, error)) << error;
+  EXPECT_TRUE(o.planesFromZeroOnly);
+  EXPECT_NE(HostUsage().find("--planes-from-zero-only"), std::string::npos);
+}
+
 }  // namespace

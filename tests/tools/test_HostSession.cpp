@@ -3,6 +3,8 @@
 // when broken, the enable check, outputs, and what each exit status means.
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include <functional>
 #include <map>
 
@@ -42,6 +44,7 @@ class CMemoryEnvironment : public CHostEnvironment {
     return true;
   }
   bool ReadImage(const std::string& path, CRaster& out, std::string& error) override {
+    if (mOutOfMemoryIn == path) throw std::bad_alloc();
     auto it = mImages.find(path);
     if (it == mImages.end()) {
       error = "no such file";
@@ -51,6 +54,7 @@ class CMemoryEnvironment : public CHostEnvironment {
     return true;
   }
   bool WriteImage(const std::string& path, const CRaster& raster, std::string&, std::string&) override {
+    if (mOutOfMemoryIn == path) throw std::bad_alloc();
     mImages[path] = raster;
     return true;
   }
@@ -73,6 +77,7 @@ class CMemoryEnvironment : public CHostEnvironment {
   std::vector<uint8_t> mPipl, mTerminology;
   std::map<std::string, CRaster> mImages;
   std::map<std::string, std::string> mTexts;
+  std::string mOutOfMemoryIn;  // the image file whose reading or writing runs out of memory
 };
 
 class HostSessionTest : public ::testing::Test {
@@ -156,6 +161,54 @@ TEST_F(HostSessionTest, AFailedCallWritesNothingAndSaysWhy) {
   EXPECT_TRUE(Says("result: -30900 (the host lacks a suite the filter needs): the start call failed")) << mSummary;
   EXPECT_TRUE(Says("output: not written")) << mSummary;
   EXPECT_EQ(mEnv.mImages.count("out.png"), 0u);
+}
+
+TEST_F(HostSessionTest, RunningOutOfMemoryEndsWithAMessageAndNoOutput) {
+  struct CCase {
+    const char* where;  // the file whose reading or writing fails, or "" for the module
+    int exit;
+    const char* says;
+  };
+  const CCase cases[] = {
+      {"in.png", kExitOutOfMemory, "filterhost: out of memory"},
+      {"out.png", kExitOutOfMemory, "filterhost: out of memory"},
+      {"", kExitModuleError, "result: -108 (out of memory): the start call failed"},
+  };
+  for (const CCase& c : cases) {
+    SCOPED_TRACE(c.where);
+    mEnv.mImages.erase("out.png");
+    mEnv.mOutOfMemoryIn = c.where;
+    gStart = nullptr;
+    if (c.where[0] == 0) gStart = [](int16_t, FilterRecord*, int16_t* result) { *result = -108; };
+    EXPECT_EQ(Run({"in.png", "out.png"}), c.exit) << mSummary;
+    EXPECT_TRUE(Says(c.says)) << mSummary;
+    EXPECT_EQ(mEnv.mImages.count("out.png"), 0u);
+    EXPECT_EQ(mEnv.mImages.count("in.png"), 1u);
+  }
+}
+
+TEST_F(HostSessionTest, ACmykFileComesBackAsInks) {
+  CRaster inks;
+  inks.width = 3;
+  inks.height = 2;
+  inks.channels = 4;
+  inks.inks = true;
+  // Full black replacement (one of C, M, Y is 0) survives RGB; the last two pixels do not.
+  inks.samples = {0, 10, 20, 30, 255, 0, 0, 0, 100, 0, 50, 0, 0, 0, 0, 255, 1, 2, 3, 4, 9, 8, 7, 6};
+  mEnv.mImages["in.pam"] = inks;
+  // Filtered as RGB: the inks are rebuilt, and the run says so.
+  EXPECT_EQ(Run({"in.pam", "out.pam"}), kExitSuccess) << mSummary;
+  EXPECT_TRUE(Says("RGBMode (RGB, 8-bit)")) << mSummary;
+  EXPECT_TRUE(Says("inks rebuilt from the RGB result")) << mSummary;
+  ASSERT_TRUE(mEnv.mImages["out.pam"].inks);
+  std::vector<uint16_t> rebuilt(inks.samples.begin(), inks.samples.begin() + 16);
+  rebuilt.insert(rebuilt.end(), {0, 1, 2, 5, 2, 1, 0, 13});
+  EXPECT_EQ(mEnv.mImages["out.pam"].samples, rebuilt);
+  // One ink filtered: the document is CMYK and every ink comes back as it was.
+  EXPECT_EQ(Run({"--mode", "cmyk1", "--channel", "1", "in.pam", "out.pam"}), kExitSuccess) << mSummary;
+  EXPECT_TRUE(Says("CMYKMode (CMYK, 8-bit), 1 target channel")) << mSummary;
+  EXPECT_FALSE(Says("inks rebuilt")) << mSummary;
+  EXPECT_EQ(mEnv.mImages["out.pam"].samples, inks.samples);
 }
 
 TEST_F(HostSessionTest, MisbehaviourGivesItsOwnExitStatus) {

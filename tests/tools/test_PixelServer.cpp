@@ -116,6 +116,48 @@ TEST(PixelServer, InterleavesThePlanesAskedFor) {
   EXPECT_EQ(ReadIn(r, 2, 1, 1, false), (std::vector<int32_t>{200, 201}));
 }
 
+// As a host that honours only requests from plane 0: a filter that asks one plane a
+// call reads the first channel three times and writes all three back to it.
+TEST(PixelServer, FromZeroOnlyAnswersAnyOtherPlaneRequestWithPlaneZero) {
+  CHostReport report;
+  CPixelServer server(MakeDocument(2, 2, 8, EColorModel::kRGB), report);
+  server.SetPlanesFromZeroOnly(true);
+  FilterRecord r = BlankRequest();
+  r.inRect = {0, 0, 1, 2};
+  for (int16_t plane = 0; plane < 3; ++plane) {
+    SCOPED_TRACE("plane " + std::to_string(plane));
+    r.inLoPlane = r.inHiPlane = plane;
+    ASSERT_EQ(server.Advance(r), 0);
+    EXPECT_EQ(ReadIn(r, 2, 1, 1, false), (std::vector<int32_t>{0, 1}));
+  }
+  r.inLoPlane = 1;
+  r.inHiPlane = 2;
+  ASSERT_EQ(server.Advance(r), 0);
+  EXPECT_EQ(ReadIn(r, 2, 1, 2, false), (std::vector<int32_t>{0, 100, 1, 101}));
+  // All three from plane 0: honoured.
+  r.inLoPlane = 0;
+  ASSERT_EQ(server.Advance(r), 0);
+  EXPECT_EQ(ReadIn(r, 2, 1, 3, false), (std::vector<int32_t>{0, 100, 200, 1, 101, 201}));
+
+  r.inRect = {0, 0, 0, 0};
+  r.outRect = {0, 0, 1, 2};
+  r.outLoPlane = r.outHiPlane = 2;
+  ASSERT_EQ(server.Advance(r), 0);
+  auto* out = static_cast<uint8_t*>(r.outData);
+  EXPECT_EQ(out[0], 0);  // handed out holding plane 0
+  out[0] = 77;
+  out[1] = 78;
+  server.Flush(r);
+  EXPECT_EQ(server.Result().channels[0][0], 77);
+  EXPECT_EQ(server.Result().channels[0][1], 78);
+  EXPECT_EQ(server.Result().channels[2][0], 200);
+  EXPECT_EQ(server.Result().channels[2][1], 201);
+  EXPECT_FALSE(report.HasProblems()) << report.Text();
+  EXPECT_NE(report.Text().find("planes in 2..2 asked: served as planes 0..0"), std::string::npos)
+      << report.Text();
+  EXPECT_NE(report.Text().find("planes out 2..2 asked: served as planes 0..0"), std::string::npos);
+}
+
 TEST(PixelServer, SixteenBitSamplesUseTheHostRangeAndPadTo32768) {
   CHostReport report;
   CPixelServer server(MakeDocument(2, 2, 16, EColorModel::kGray), report);

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "model/win32/Windows.h"
 #include "resources/ExpectedResources.h"
 #include "resources/PluginResourceReader.h"
 #include "resources/PluginResources.h"
-#include "toolkit/win32/Windows.h"
 #include "win32/PeFile.h"
 
 namespace {

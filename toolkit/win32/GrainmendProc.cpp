@@ -19,7 +19,7 @@
 //   WM_COMMAND        ids 1-7 with notification 0; others TRUE
 //   WM_LBUTTONDOWN    the focused control's OnDialogMouseDown
 //   keys and buttons  of a modeless popup's own window: routed to its controls
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 
 #include <commctrl.h>
 

@@ -3,7 +3,7 @@
 // points the painter uses when they are there. [UI thread]
 #pragma once
 
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 
 #include <cstdint>
 

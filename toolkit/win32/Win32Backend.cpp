@@ -2,7 +2,7 @@
 // state and the shell. Dialog windows and the loop are in Win32Backend_Dialog.cpp.
 #include "toolkit/win32/Win32Backend.h"
 
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 
 #include <commctrl.h>
 #include <shellapi.h>

@@ -3,7 +3,7 @@
 // installs the backend before its first dialog (InstallWin32Toolkit). [UI thread]
 #pragma once
 
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 
 #include "toolkit/GenericDialog.h"
 #include "toolkit/NativeBackend.h"

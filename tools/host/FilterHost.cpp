@@ -84,6 +84,7 @@ Handle CFilterHost::MakePlayedHandle() {
 bool CFilterHost::RunFilter(CHostImage document) {
   mServer = std::make_unique<CPixelServer>(std::move(document), mReport);
   mServer->SetExtraRowBytes(mExtraRowBytes);
+  mServer->SetPlanesFromZeroOnly(mPlanesFromZeroOnly);
   mServer->SetFault(mFaultCall, mFaultCode);
   auto record = std::make_unique<FilterRecord>();
   BuildRecord(*record);

@@ -68,6 +68,8 @@ class CFilterHost {
     mFaultCode = code;
   }
   void SetExtraRowBytes(int32_t bytes) { mExtraRowBytes = bytes; }
+  // Serve plane requests as a host that honours only those starting at plane 0.
+  void SetPlanesFromZeroOnly(bool on) { mPlanesFromZeroOnly = on; }
 
   // The about selector. True when its result word was 0.
   bool RunAbout();
@@ -166,6 +168,7 @@ class CFilterHost {
   int32_t mFaultCall = 0;
   gm::host::OSErr mFaultCode = 0;
   int32_t mExtraRowBytes = 0;
+  bool mPlanesFromZeroOnly = false;
   bool mClosed = false;
 
   CHandleTable mHandles;

@@ -48,7 +48,7 @@ int32_t ChannelCount(EColorModel model) {
   }
 }
 
-// One pixel of the raster as host samples: grey or RGB, whichever the raster holds.
+// One pixel of the raster as host samples: grey, RGB or CMYK, whichever the raster holds.
 void ReadPixel(const CRaster& raster, size_t pixel, int32_t depth, uint16_t* out) {
   const uint16_t* s = raster.samples.data() + pixel * size_t(raster.channels);
   for (int32_t c = 0; c < raster.ColorChannels(); ++c) out[c] = FileToHost(s[c], raster.bits, depth);
@@ -60,6 +60,12 @@ void ConvertPixel(const uint16_t* in, int32_t inChannels, EColorModel model, uin
   if (inChannels == 3) {
     rgb[1] = in[1];
     rgb[2] = in[2];
+  } else if (inChannels == 4) {
+    if (model == EColorModel::kCMYK) {
+      for (int c = 0; c < 4; ++c) out[c] = in[c];
+      return;
+    }
+    CmykToRgb(in, rgb, maxValue);
   }
   switch (model) {
     case EColorModel::kGray:
@@ -78,6 +84,75 @@ void ConvertPixel(const uint16_t* in, int32_t inChannels, EColorModel model, uin
   }
 }
 
+// Whether the file's channels are the document's own, so that only the sample range
+// changes (the common case, and the one large images take).
+bool SameChannels(EColorModel model, int32_t colorChannels, bool inks) {
+  switch (model) {
+    case EColorModel::kGray: return colorChannels == 1;
+    case EColorModel::kRGB: return colorChannels == 3 && !inks;
+    case EColorModel::kCMYK: return inks;
+    default: return false;
+  }
+}
+
+// Every value of one range in another, by the exact mappings above: a table of 256 or
+// 65536 entries turns the conversion of a large image into one lookup per sample.
+std::vector<uint16_t> FileToHostTable(int32_t fileBits, int32_t depth) {
+  std::vector<uint16_t> table(fileBits == 16 ? 65536 : 256);
+  for (size_t v = 0; v < table.size(); ++v) table[v] = FileToHost(uint32_t(v), fileBits, depth);
+  return table;
+}
+
+std::vector<uint16_t> HostToFileTable(int32_t depth, int32_t fileBits) {
+  std::vector<uint16_t> table(depth == 16 ? 32769 : 256);
+  for (size_t h = 0; h < table.size(); ++h) table[h] = HostToFile(uint32_t(h), depth, fileBits);
+  return table;
+}
+
+// Every `stride`-th file sample from `from` on into a plane, through the table.
+void Deinterleave(const uint16_t* from, size_t stride, const std::vector<uint16_t>& table, uint16_t* plane,
+                  size_t pixels) {
+  const uint16_t* t = table.data();
+  for (size_t p = 0; p < pixels; ++p) plane[p] = t[from[p * stride]];
+}
+
+// A plane into every `stride`-th file sample, through the table; values above the
+// host's range (which the pixel server never lets in) take the table's last entry.
+void Interleave(const uint16_t* plane, const std::vector<uint16_t>& table, uint16_t* to, size_t stride,
+                size_t pixels) {
+  const uint16_t* t = table.data();
+  const size_t last = table.size() - 1;
+  for (size_t p = 0; p < pixels; ++p) to[p * stride] = t[plane[p] < last ? plane[p] : last];
+}
+
+void BuildSameChannels(const CRaster& raster, CHostImage& out) {
+  const std::vector<uint16_t> table = FileToHostTable(raster.bits, out.depth);
+  const size_t stride = size_t(raster.channels);
+  for (size_t c = 0; c < out.channels.size(); ++c)
+    Deinterleave(raster.samples.data() + c, stride, table, out.channels[c].data(), out.PixelCount());
+  if (raster.HasAlpha())
+    Deinterleave(raster.samples.data() + stride - 1, stride, table, out.alpha.data(), out.PixelCount());
+}
+
+// The plain form, one pixel at a time through the colour conversions: the reference for
+// BuildSameChannels and the path of every conversion between models.
+void BuildConverted(const CRaster& raster, CHostImage& out) {
+  const size_t pixels = out.PixelCount();
+  const int32_t count = int32_t(out.channels.size());
+  const uint16_t maxValue = out.MaxValue();
+  for (size_t p = 0; p < pixels; ++p) {
+    uint16_t in[4];
+    uint16_t converted[4];
+    ReadPixel(raster, p, out.depth, in);
+    ConvertPixel(in, raster.ColorChannels(), out.model, maxValue, converted);
+    for (int32_t c = 0; c < count; ++c) out.channels[size_t(c)][p] = converted[c];
+    if (raster.HasAlpha()) {
+      const uint16_t a = raster.samples[p * size_t(raster.channels) + size_t(raster.channels - 1)];
+      out.alpha[p] = FileToHost(a, raster.bits, out.depth);
+    }
+  }
+}
+
 }  // namespace
 
 bool BuildDocument(const CRaster& raster, const CDocumentRequest& request, CHostImage& out,
@@ -88,7 +163,8 @@ bool BuildDocument(const CRaster& raster, const CDocumentRequest& request, CHost
             " pixels; this host takes 1 to " + std::to_string(kMaxImageSide) + " a side";
     return false;
   }
-  if (raster.channels < 1 || raster.channels > 4 || raster.samples.size() != raster.SampleCount()) {
+  if (raster.channels < 1 || raster.channels > 4 || (raster.inks && raster.channels != 4) ||
+      raster.samples.size() != raster.SampleCount()) {
     error = "the image's pixel data is incomplete";
     return false;
   }
@@ -110,17 +186,10 @@ bool BuildDocument(const CRaster& raster, const CDocumentRequest& request, CHost
   const size_t pixels = out.PixelCount();
   out.channels.assign(size_t(count), std::vector<uint16_t>(pixels));
   if (raster.HasAlpha()) out.alpha.resize(pixels);
-  const uint16_t maxValue = out.MaxValue();
-  for (size_t p = 0; p < pixels; ++p) {
-    uint16_t in[3];
-    uint16_t converted[4];
-    ReadPixel(raster, p, out.depth, in);
-    ConvertPixel(in, raster.ColorChannels(), out.model, maxValue, converted);
-    for (int32_t c = 0; c < count; ++c) out.channels[size_t(c)][p] = converted[c];
-    if (raster.HasAlpha()) {
-      const uint16_t a = raster.samples[p * size_t(raster.channels) + size_t(raster.channels - 1)];
-      out.alpha[p] = FileToHost(a, raster.bits, out.depth);
-    }
+  if (SameChannels(out.model, raster.ColorChannels(), raster.inks)) {
+    BuildSameChannels(raster, out);
+  } else {
+    BuildConverted(raster, out);
   }
   if (request.targetChannel >= 0) {
     out.targets = {request.targetChannel};
@@ -130,35 +199,41 @@ bool BuildDocument(const CRaster& raster, const CDocumentRequest& request, CHost
   return true;
 }
 
-CRaster DocumentToRaster(const CHostImage& image, int32_t bits) {
+CRaster DocumentToRaster(const CHostImage& image, int32_t bits, bool inks) {
   CRaster raster;
   raster.width = image.width;
   raster.height = image.height;
   raster.bits = bits;
-  const int32_t colors = image.model == EColorModel::kGray ? 1 : 3;
-  raster.channels = colors + (image.alpha.empty() ? 0 : 1);
+  raster.inks = inks && image.model != EColorModel::kGray;
+  const int32_t colors = image.model == EColorModel::kGray ? 1 : raster.inks ? 4 : 3;
+  raster.channels = colors + (image.alpha.empty() || raster.inks ? 0 : 1);
   raster.samples.resize(raster.SampleCount());
-  const uint16_t maxValue = image.MaxValue();
   const size_t pixels = image.PixelCount();
+  const size_t stride = size_t(raster.channels);
+  if (image.model == EColorModel::kGray || (image.model == EColorModel::kRGB && !raster.inks) ||
+      (image.model == EColorModel::kCMYK && raster.inks)) {
+    const std::vector<uint16_t> table = HostToFileTable(image.depth, bits);
+    for (int32_t c = 0; c < colors; ++c)
+      Interleave(image.channels[size_t(c)].data(), table, raster.samples.data() + c, stride, pixels);
+    if (raster.HasAlpha()) Interleave(image.alpha.data(), table, raster.samples.data() + colors, stride, pixels);
+    return raster;
+  }
+  const uint16_t maxValue = image.MaxValue();
   for (size_t p = 0; p < pixels; ++p) {
     uint16_t rgb[4] = {};
-    switch (image.model) {
-      case EColorModel::kGray:
-        rgb[0] = image.channels[0][p];
-        break;
-      case EColorModel::kRGB:
-      case EColorModel::kLab:
-        for (int c = 0; c < 3; ++c) rgb[c] = image.channels[size_t(c)][p];
-        if (image.model == EColorModel::kLab) LabToRgb(rgb, maxValue);
-        break;
-      case EColorModel::kCMYK: {
-        const uint16_t cmyk[4] = {image.channels[0][p], image.channels[1][p], image.channels[2][p],
-                                  image.channels[3][p]};
-        CmykToRgb(cmyk, rgb, maxValue);
-        break;
-      }
+    if (image.model == EColorModel::kCMYK) {
+      const uint16_t cmyk[4] = {image.channels[0][p], image.channels[1][p], image.channels[2][p],
+                                image.channels[3][p]};
+      CmykToRgb(cmyk, rgb, maxValue);
+    } else {
+      for (int c = 0; c < 3; ++c) rgb[c] = image.channels[size_t(c)][p];
+      if (image.model == EColorModel::kLab) LabToRgb(rgb, maxValue);
     }
-    uint16_t* out = raster.samples.data() + p * size_t(raster.channels);
+    if (raster.inks) {
+      const uint16_t from[3] = {rgb[0], rgb[1], rgb[2]};
+      RgbToCmyk(from, rgb, maxValue);
+    }
+    uint16_t* out = raster.samples.data() + p * stride;
     for (int32_t c = 0; c < colors; ++c) out[c] = HostToFile(rgb[c], image.depth, bits);
     if (!image.alpha.empty()) out[colors] = HostToFile(image.alpha[p], image.depth, bits);
   }
@@ -172,8 +247,8 @@ bool BuildMask(const CRaster& raster, int32_t width, int32_t height, std::vector
             " pixels, the image " + std::to_string(width) + " x " + std::to_string(height);
     return false;
   }
-  if (raster.samples.size() != raster.SampleCount() || raster.channels < 1) {
-    error = "the mask's pixel data is incomplete";
+  if (raster.samples.size() != raster.SampleCount() || raster.channels < 1 || raster.inks) {
+    error = raster.inks ? "the mask is CMYK; it must be grey or RGB" : "the mask's pixel data is incomplete";
     return false;
   }
   mask.resize(size_t(width) * size_t(height));

@@ -13,16 +13,18 @@
 
 namespace gm::filterhost {
 
-// Samples of an image file, interleaved: 1 grey, 2 grey+alpha, 3 RGB, 4 RGBA.
-// 8-bit rasters hold 0..255, 16-bit ones 0..65535.
+// Samples of an image file, interleaved: 1 grey, 2 grey+alpha, 3 RGB, 4 RGBA, or 4
+// CMYK inks (0 no ink) when `inks` is set. 8-bit rasters hold 0..255, 16-bit ones
+// 0..65535.
 struct CRaster {
   int32_t width = 0;
   int32_t height = 0;
   int32_t channels = 0;
   int32_t bits = 8;
+  bool inks = false;
   std::vector<uint16_t> samples;
 
-  bool HasAlpha() const { return channels == 2 || channels == 4; }
+  bool HasAlpha() const { return !inks && (channels == 2 || channels == 4); }
   int32_t ColorChannels() const { return HasAlpha() ? channels - 1 : channels; }
   uint16_t MaxValue() const { return bits == 16 ? 65535 : 255; }
   size_t SampleCount() const { return size_t(width) * size_t(height) * size_t(channels); }
@@ -82,9 +84,11 @@ struct CDocumentRequest {
 bool BuildDocument(const CRaster& raster, const CDocumentRequest& request, CHostImage& out,
                    std::string& error);
 
-// The document as file pixels of `bits` (8 or 16): grey documents stay grey, every
-// other model becomes RGB; the transparency becomes alpha.
-CRaster DocumentToRaster(const CHostImage& image, int32_t bits);
+// The document as file pixels of `bits` (8 or 16): grey documents stay grey; with
+// `inks` every colour document becomes CMYK inks (an RGB or Lab one by the host's
+// exactly invertible CMYK), without it RGB; the transparency becomes alpha, except
+// beside inks.
+CRaster DocumentToRaster(const CHostImage& image, int32_t bits, bool inks = false);
 
 // A selection mask from a grey (or colour, by luminance) raster of the same size.
 bool BuildMask(const CRaster& raster, int32_t width, int32_t height, std::vector<uint8_t>& mask,

@@ -92,6 +92,7 @@ bool ParseHostOptions(const std::vector<std::string>& args, CHostOptions& out, s
     if (a == "--help" || a == "-h") out.help = true;
     else if (a == "--about") out.about = true;
     else if (a == "--dialog") out.dialog = true;
+    else if (a == "--planes-from-zero-only") out.planesFromZeroOnly = true;
     else if (a == "--module") { if (!value(out.module)) return false; }
     else if (a == "--mask") { if (!value(out.mask)) return false; }
     else if (a == "--record") { if (!value(out.record)) return false; }
@@ -189,6 +190,10 @@ std::string HostUsage() {
       "                       descriptor (repeatable)\n"
       "  --fail-advance N[:CODE]\n"
       "                       the Nth advanceState answers CODE (default -128)\n"
+      "  --planes-from-zero-only\n"
+      "                       answer a request for planes that does not start at\n"
+      "                       plane 0 with plane 0 onwards, reading and writing, as\n"
+      "                       some hosts do\n"
       "  --report FILE        also write the report to FILE\n"
       "  --help               this text\n"
       "\n"

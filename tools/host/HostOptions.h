@@ -38,6 +38,7 @@ struct CHostOptions {
   std::set<ESuite> withheld;
   int32_t failAdvanceCall = 0;
   int16_t failAdvanceCode = -128;
+  bool planesFromZeroOnly = false;  // answer plane requests as some hosts do
 
   int32_t PlayInfo() const { return playInfo >= 0 ? playInfo : (dialog ? 1 : 2); }
 };

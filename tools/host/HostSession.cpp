@@ -1,5 +1,6 @@
 #include "tools/host/HostSession.h"
 
+#include <new>
 #include <sstream>
 
 #include "tools/host/DescriptorFile.h"
@@ -52,6 +53,14 @@ class CSession {
 
   std::string Summary() const { return mOut.str(); }
 
+  // A request for memory failed in the host itself; whatever was written goes through
+  // a temporary file, so the input and the output are as they were.
+  int OutOfMemory() {
+    Fail("out of memory: the image needs more than this 32-bit host can hold (the input is untouched; no "
+         "output was written)");
+    return kExitOutOfMemory;
+  }
+
  private:
   bool Fail(const std::string& why) {
     mOut << "filterhost: " << why << "\n";
@@ -101,6 +110,9 @@ class CSession {
     if (ImageFormatForPath(mOptions.output) == EImageFormat::kUnknown)
       return Fail("cannot tell the format of " + mOptions.output + " (png, tif, jpg, bmp, pgm, ppm, pnm, pam)");
     CDocumentRequest request;
+    mInputInks = raster.inks;
+    // A CMYK file is filtered as RGB unless a mode is asked: filters take CMYK documents
+    // one ink at a time (--mode cmyk1), which keeps the other inks as they are.
     request.model = mOptions.modeGiven ? mOptions.model
                                        : (raster.ColorChannels() == 1 ? EColorModel::kGray : EColorModel::kRGB);
     request.depth = mOptions.depth;
@@ -155,6 +167,7 @@ class CSession {
     host.SetPlayInfo(int16_t(mOptions.PlayInfo()));
     if (mHasDescriptor) host.SetDescriptor(mDescriptor);
     if (mOptions.failAdvanceCall > 0) host.SetAdvanceFault(mOptions.failAdvanceCall, mOptions.failAdvanceCode);
+    host.SetPlanesFromZeroOnly(mOptions.planesFromZeroOnly);
     bool ok = true;
     if (mOptions.about) ok = host.RunAbout();
     const bool filter = !mOptions.input.empty();
@@ -207,8 +220,10 @@ class CSession {
     }
     if (mOptions.input.empty()) return true;
     const CHostImage& result = host.Pixels()->Result();
-    const CRaster raster = DocumentToRaster(result, result.depth);
+    const CRaster raster = DocumentToRaster(result, result.depth, mInputInks);
     std::string note;
+    if (mInputInks && result.model != EColorModel::kCMYK)
+      note = "inks rebuilt from the RGB result with full black replacement; --mode cmyk1 filters one ink and keeps the others";
     if (!mEnv.WriteImage(mOptions.output, raster, note, error)) return Fail("cannot write " + mOptions.output + ": " + error);
     mOut << "output: " << mOptions.output;
     if (!note.empty()) mOut << " (" << note << ")";
@@ -226,6 +241,7 @@ class CSession {
   CHostImage mDocument;
   CDescriptor mDescriptor;
   bool mHasDescriptor = false;
+  bool mInputInks = false;
 };
 
 }  // namespace
@@ -282,7 +298,12 @@ bool CheckEnabled(const CPiplInfo& pipl, const CHostImage& document, std::string
 int RunHostSession(const CHostOptions& options, CHostEnvironment& environment, CHostReport& report,
                    std::string& summary) {
   CSession session(options, environment, report);
-  const int status = session.Run();
+  int status = kExitCannotRun;
+  try {
+    status = session.Run();
+  } catch (const std::bad_alloc&) {
+    status = session.OutOfMemory();
+  }
   summary = session.Summary();
   return status;
 }

@@ -23,6 +23,7 @@ enum EExitStatus : int {
   kExitCannotRun = 2,     // bad command line, unreadable file, a module that cannot run
   kExitMisbehaved = 3,    // the module succeeded but broke the host's rules
   kExitCrashed = 4,       // the module crashed
+  kExitOutOfMemory = 5,   // the host ran out of memory (the module's own shortage is its result word)
 };
 
 struct CLoadedModule {

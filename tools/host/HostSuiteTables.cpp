@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "tools/host/ColorConvert.h"
@@ -105,7 +106,15 @@ struct CHostTables {
   }
 
   static OSErr AdvanceState() {
-    return Guarded<OSErr>(kHostBadRequest, [&](CFilterHost& h) { return h.AdvanceState(); });
+    return Guarded<OSErr>(kHostBadRequest, [&](CFilterHost& h) -> OSErr {
+      try {
+        return h.AdvanceState();
+      } catch (const std::bad_alloc&) {
+        // The module is told as the editor tells it: memory is full.
+        h.Report().Note("advanceState: the host ran out of memory for the request");
+        return kMemFullErr;
+      }
+    });
   }
   static void Progress(int32_t done, int32_t total) {
     Guarded<int>(0, [&](CFilterHost& h) {

@@ -303,6 +303,14 @@ std::vector<uint16_t*> CPixelServer::PlaneSamples(CHostImage& image, int32_t lo,
   return planes;
 }
 
+int16_t CPixelServer::ServedLoPlane(const char* which, int16_t lo, int16_t hi) {
+  if (!mPlanesFromZeroOnly || lo == 0) return lo;
+  mReport.Note(std::string("planes ") + which + " " + std::to_string(lo) + ".." + std::to_string(hi) +
+               " asked: served as planes 0.." + std::to_string(hi - lo) + ", as a host that takes " +
+               "requests from plane 0 only");
+  return 0;
+}
+
 bool CPixelServer::FillInput(FilterRecord& r) {
   if (IsEmpty(r.inRect)) return true;
   std::vector<int32_t> xs, ys;
@@ -315,7 +323,8 @@ bool CPixelServer::FillInput(FilterRecord& r) {
   if (total > kMaxRequestBytes) return Bad("inRect " + RectText(r.inRect) + " is too large");
   mIn.Allocate(total);
   const uint16_t pad = PadValue(r.inputPadding);
-  const std::vector<uint16_t*> sources = PlaneSamples(mSource, r.inLoPlane, planes);
+  const int16_t lo = ServedLoPlane("in", r.inLoPlane, r.inHiPlane);
+  const std::vector<uint16_t*> sources = PlaneSamples(mSource, lo, planes);
   const bool consecutive = Consecutive(xs);
   for (size_t row = 0; row < ys.size(); ++row) {
     uint8_t* out = mIn.Data() + row * size_t(rowBytes);
@@ -369,7 +378,8 @@ void CPixelServer::HandOutOutput(FilterRecord& r) {
   const int32_t rowBytes = RowBytes(width, planes, sampleBytes);
   mOut.buffer.Allocate(size_t(rowBytes) * size_t(height));
   // The output buffer starts as the result so far, so what the filter leaves is kept.
-  const std::vector<uint16_t*> results = PlaneSamples(mResult, r.outLoPlane, planes);
+  const int16_t lo = ServedLoPlane("out", r.outLoPlane, r.outHiPlane);
+  const std::vector<uint16_t*> results = PlaneSamples(mResult, lo, planes);
   std::vector<int32_t> xs(static_cast<size_t>(width));
   for (int32_t x = 0; x < width; ++x) xs[size_t(x)] = r.outRect.left + x;
   for (int32_t y = 0; y < height; ++y) {
@@ -383,8 +393,8 @@ void CPixelServer::HandOutOutput(FilterRecord& r) {
   }
   mOut.active = true;
   mOut.rect = r.outRect;
-  mOut.lo = r.outLoPlane;
-  mOut.hi = r.outHiPlane;
+  mOut.lo = lo;
+  mOut.hi = int16_t(lo + planes - 1);
   mOut.rowBytes = rowBytes;
   r.outData = mOut.buffer.Data();
   r.outRowBytes = rowBytes;

@@ -15,6 +15,11 @@
 // filter ran; writes go to the result. A request the host cannot honour (an inverted
 // rectangle, a plane that does not exist, a rate of 0, output outside the filter
 // rectangle) answers kHostBadRequest and the report says why.
+//
+// Some hosts honour only requests that start at plane 0: they answer any other with
+// plane 0 and take what is written back for plane 0. SetPlanesFromZeroOnly makes this
+// host one of them, so that a module can be shown to read and write every plane it
+// means to there too.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +54,9 @@ class CPixelServer {
   // Extra bytes at the end of every row handed out, so that a module that assumes
   // rows are packed is caught; rounded up to even, so 16-bit rows stay aligned.
   void SetExtraRowBytes(int32_t bytes) { mExtraRowBytes = (bytes + 1) & ~1; }
+  // A request for planes lo..hi with lo above 0 is served, read and written, as the
+  // planes 0..hi - lo; the report notes each such request.
+  void SetPlanesFromZeroOnly(bool on) { mPlanesFromZeroOnly = on; }
   // The `call`-th advanceState (from 1) answers `code` and delivers nothing.
   void SetFault(int32_t call, gm::host::OSErr code) {
     mFaultCall = call;
@@ -93,6 +101,8 @@ class CPixelServer {
   gm::host::OSErr Serve(gm::host::FilterRecord& record);
   bool CheckRequest(const gm::host::FilterRecord& record);
   bool CheckPlanes(const char* which, int16_t lo, int16_t hi);
+  // The first plane that serves a request for planes lo..hi.
+  int16_t ServedLoPlane(const char* which, int16_t lo, int16_t hi);
   bool FillInput(gm::host::FilterRecord& record);
   bool FillMask(gm::host::FilterRecord& record);
   void HandOutOutput(gm::host::FilterRecord& record);
@@ -120,6 +130,7 @@ class CPixelServer {
   CHostReport& mReport;
   gm::host::Rect16 mFilterRect{};
   int32_t mExtraRowBytes = 0;
+  bool mPlanesFromZeroOnly = false;
   int32_t mFaultCall = 0;
   gm::host::OSErr mFaultCode = 0;
   int32_t mAdvanceCalls = 0;

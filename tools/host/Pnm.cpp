@@ -90,6 +90,15 @@ bool ReadPam(CHeaderReader& r, int64_t& width, int64_t& height, int64_t& depth, 
   return false;
 }
 
+// Full-range samples as they stand: bytes, or big-endian words.
+void CopySamples(const uint8_t* p, size_t bytesPerSample, std::vector<uint16_t>& out) {
+  if (bytesPerSample == 1) {
+    for (size_t i = 0; i < out.size(); ++i) out[i] = p[i];
+  } else {
+    for (size_t i = 0; i < out.size(); ++i) out[i] = uint16_t((uint32_t(p[2 * i]) << 8) | p[2 * i + 1]);
+  }
+}
+
 }  // namespace
 
 bool ParsePnm(const uint8_t* data, size_t size, CRaster& out, std::string& error) {
@@ -99,16 +108,19 @@ bool ParsePnm(const uint8_t* data, size_t size, CRaster& out, std::string& error
   }
   CHeaderReader r(data + 2, size - 2);
   int64_t width = 0, height = 0, channels = 0, maxval = 0;
+  bool inks = false;
   if (data[1] == '7') {
     std::string tuple;
     if (!ReadPam(r, width, height, channels, maxval, tuple, error)) return false;
+    inks = tuple == "CMYK";
     const bool known = (tuple == "GRAYSCALE" && channels == 1) ||
                        (tuple == "GRAYSCALE_ALPHA" && channels == 2) ||
                        (tuple == "RGB" && channels == 3) || (tuple == "RGB_ALPHA" && channels == 4) ||
+                       (tuple == "CMYK" && channels == 4) ||
                        (tuple.empty() && channels >= 1 && channels <= 4);
     if (!known) {
       error = "the PAM tuple type \"" + tuple + "\" with depth " + std::to_string(channels) +
-              " is not grey or RGB, with or without alpha";
+              " is not grey or RGB, with or without alpha, or CMYK";
       return false;
     }
   } else {
@@ -139,9 +151,14 @@ bool ParsePnm(const uint8_t* data, size_t size, CRaster& out, std::string& error
   out.height = int32_t(height);
   out.channels = int32_t(channels);
   out.bits = bytesPerSample == 2 ? 16 : 8;
+  out.inks = inks;
   out.samples.resize(count);
   const uint8_t* p = data + start;
   const uint32_t full = out.MaxValue();
+  if (uint32_t(maxval) == full) {
+    CopySamples(p, bytesPerSample, out.samples);
+    return true;
+  }
   for (size_t i = 0; i < count; ++i) {
     uint32_t v = bytesPerSample == 2 ? (uint32_t(p[2 * i]) << 8) | p[2 * i + 1] : p[i];
     if (v > uint32_t(maxval)) v = uint32_t(maxval);
@@ -154,11 +171,11 @@ bool ParsePnm(const uint8_t* data, size_t size, CRaster& out, std::string& error
 std::vector<uint8_t> EncodePnm(const CRaster& raster, bool pam) {
   std::string header;
   const uint32_t maxval = raster.MaxValue();
-  if (pam || raster.HasAlpha()) {
+  if (pam || raster.channels == 2 || raster.channels == 4) {
     static const char* const kTuples[] = {"GRAYSCALE", "GRAYSCALE_ALPHA", "RGB", "RGB_ALPHA"};
     header = "P7\nWIDTH " + std::to_string(raster.width) + "\nHEIGHT " + std::to_string(raster.height) +
              "\nDEPTH " + std::to_string(raster.channels) + "\nMAXVAL " + std::to_string(maxval) +
-             "\nTUPLTYPE " + kTuples[raster.channels - 1] + "\nENDHDR\n";
+             "\nTUPLTYPE " + (raster.inks ? "CMYK" : kTuples[raster.channels - 1]) + "\nENDHDR\n";
   } else {
     header = std::string(raster.channels == 1 ? "P5\n" : "P6\n") + std::to_string(raster.width) + " " +
              std::to_string(raster.height) + "\n" + std::to_string(maxval) + "\n";
@@ -168,14 +185,14 @@ std::vector<uint8_t> EncodePnm(const CRaster& raster, bool pam) {
   const size_t start = out.size();
   out.resize(start + raster.samples.size() * bytesPerSample);
   uint8_t* p = out.data() + start;
-  for (size_t i = 0; i < raster.samples.size(); ++i) {
-    const uint16_t v = raster.samples[i];
-    if (bytesPerSample == 2) {
-      p[2 * i] = uint8_t(v >> 8);
-      p[2 * i + 1] = uint8_t(v);
-    } else {
-      p[i] = uint8_t(v);
+  const uint16_t* v = raster.samples.data();
+  if (bytesPerSample == 2) {
+    for (size_t i = 0; i < raster.samples.size(); ++i) {
+      p[2 * i] = uint8_t(v[i] >> 8);
+      p[2 * i + 1] = uint8_t(v[i]);
     }
+  } else {
+    for (size_t i = 0; i < raster.samples.size(); ++i) p[i] = uint8_t(v[i]);
   }
   return out;
 }

@@ -2,7 +2,7 @@
 // through a real message loop on this thread, with real worker threads of either
 // backend. Every tile is written back once, whatever the limit, with the same result;
 // every wait is bounded.
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 
 #include <gtest/gtest.h>
 

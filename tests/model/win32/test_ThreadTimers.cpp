@@ -9,7 +9,7 @@
 #include "model/TestTimers.h"
 #include "model/Timer.h"
 #include "model/win32/Win32TimerBackend.h"
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 
 namespace {
 

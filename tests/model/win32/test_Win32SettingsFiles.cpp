@@ -11,7 +11,7 @@
 #include "model/SettingsFolders.h"
 #include "model/Value.h"
 #include "model/win32/Win32FileSystem.h"
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // and screenshots saved as PNG files for review.
 #pragma once
 
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 
 #include <cstdint>
 #include <functional>

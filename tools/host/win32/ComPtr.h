@@ -1,7 +1,7 @@
 // A COM interface pointer that releases what it holds.
 #pragma once
 
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 
 #include <objbase.h>
 

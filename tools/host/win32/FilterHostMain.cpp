@@ -4,10 +4,11 @@
 #include <io.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 #include "tools/host/HostSession.h"
 #include "tools/host/win32/ComPtr.h"
 #include "tools/host/win32/HostWindow.h"
@@ -76,7 +77,20 @@ LONG WINAPI OnCrash(EXCEPTION_POINTERS* info) {
 
 }  // namespace
 
+static int Run(int argc, wchar_t** argv);
+
+// Memory can run out before the session starts or after it ended (the report's text);
+// the session itself says so in its summary.
 int wmain(int argc, wchar_t** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("filterhost: out of memory (the input is untouched; no output was written)\n", stdout);
+    return kExitOutOfMemory;
+  }
+}
+
+static int Run(int argc, wchar_t** argv) {
   // A crash inside the module is reported here, not by a dialog nobody can click.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
   SetUnhandledExceptionFilter(OnCrash);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 #include "tools/host/FilterHost.h"
 
 namespace gm::filterhost {

@@ -1,6 +1,6 @@
 #include "tools/host/win32/ModuleLoader.h"
 
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 #include "tools/host/win32/Win32Files.h"
 
 namespace gm::filterhost {

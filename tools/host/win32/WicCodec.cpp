@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "tools/host/ColorConvert.h"
 #include "tools/host/Pnm.h"
 #include "tools/host/win32/ComPtr.h"
 #include "tools/host/win32/Win32Files.h"
@@ -168,27 +170,45 @@ bool ReadWic(const std::wstring& path, CRaster& out, std::string& error) {
   return CopyToRaster(converted.Get(), *FindLayout(GUID_WICPixelFormat32bppBGRA), false, out, error);
 }
 
-// The raster as it will be written: what the format cannot keep is dropped.
-CRaster Fitted(const CRaster& raster, EImageFormat format, std::string& note) {
-  CRaster fitted = raster;
-  if (raster.bits == 16 && !FormatKeeps16Bits(format)) {
-    for (uint16_t& v : fitted.samples) v = uint16_t((uint32_t(v) * 255u + 32767u) / 65535u);
-    fitted.bits = 8;
-    note = "written at 8 bits: the format has no 16-bit samples";
+// The raster as it will be written, what the format cannot keep dropped; null when it
+// can be written as it stands (no copy of a large image).
+std::unique_ptr<CRaster> Fitted(const CRaster& raster, EImageFormat format, std::string& note) {
+  auto fitted = std::make_unique<CRaster>();
+  const CRaster* from = &raster;
+  auto add = [&note](const char* what) { note += std::string(note.empty() ? "" : "; ") + what; };
+  if (raster.inks && format != EImageFormat::kPam) {
+    fitted->width = raster.width;
+    fitted->height = raster.height;
+    fitted->bits = raster.bits;
+    fitted->channels = 3;
+    fitted->samples.resize(fitted->SampleCount());
+    for (size_t p = 0, n = size_t(raster.width) * size_t(raster.height); p < n; ++p)
+      CmykToRgb(raster.samples.data() + 4 * p, fitted->samples.data() + 3 * p, raster.MaxValue());
+    from = fitted.get();
+    add("CMYK written as RGB: of the formats read here only PAM keeps inks");
   }
-  if (raster.HasAlpha() && !FormatKeepsAlpha(format)) {
+  if (from->bits == 16 && !FormatKeeps16Bits(format)) {
+    if (from != fitted.get()) *fitted = *from;
+    for (uint16_t& v : fitted->samples) v = uint16_t((uint32_t(v) * 255u + 32767u) / 65535u);
+    fitted->bits = 8;
+    from = fitted.get();
+    add("written at 8 bits: the format has no 16-bit samples");
+  }
+  if (from->HasAlpha() && !FormatKeepsAlpha(format)) {
     CRaster opaque;
-    opaque.width = fitted.width;
-    opaque.height = fitted.height;
-    opaque.bits = fitted.bits;
-    opaque.channels = fitted.channels - 1;
+    opaque.width = from->width;
+    opaque.height = from->height;
+    opaque.bits = from->bits;
+    opaque.channels = from->channels - 1;
     opaque.samples.resize(opaque.SampleCount());
-    for (size_t p = 0, n = size_t(fitted.width) * size_t(fitted.height); p < n; ++p)
+    for (size_t p = 0, n = size_t(from->width) * size_t(from->height); p < n; ++p)
       for (int32_t c = 0; c < opaque.channels; ++c)
-        opaque.samples[p * size_t(opaque.channels) + size_t(c)] = fitted.samples[p * size_t(fitted.channels) + size_t(c)];
-    fitted = std::move(opaque);
-    note += std::string(note.empty() ? "" : "; ") + "transparency dropped: the format has no alpha";
+        opaque.samples[p * size_t(opaque.channels) + size_t(c)] = from->samples[p * size_t(from->channels) + size_t(c)];
+    *fitted = std::move(opaque);
+    from = fitted.get();
+    add("transparency dropped: the format has no alpha");
   }
+  if (from == &raster) fitted.reset();
   return fitted;
 }
 
@@ -333,13 +353,22 @@ bool WriteImageFile(const std::wstring& path, const CRaster& raster, std::string
     error = "unknown image format (png, tif, jpg, bmp, pgm, ppm, pnm, pam)";
     return false;
   }
-  const CRaster fitted = Fitted(raster, format, note);
+  const std::unique_ptr<CRaster> changed = Fitted(raster, format, note);
+  const CRaster& fitted = changed ? *changed : raster;
   if (format == EImageFormat::kPnm || format == EImageFormat::kPam) {
     const std::vector<uint8_t> bytes = EncodePnm(fitted, format == EImageFormat::kPam);
     return WriteFileBytes(path, bytes.data(), bytes.size(), error);
   }
-  // The codec writes into a file beside the target, so a failure leaves what was there.
+  // The codec writes into a file beside the target, so a failure leaves what was there;
+  // running out of memory half-way leaves no temporary behind either.
   const std::wstring temporary = TemporaryFor(path);
+  struct CRemoveOnThrow {
+    const std::wstring& file;
+    bool armed = true;
+    ~CRemoveOnThrow() {
+      if (armed) DeleteFileW(file.c_str());
+    }
+  } removal{temporary};
   bool refused = false;
   bool written = fitted.channels != 2 && WriteWic(temporary, fitted, format, refused, error);
   if (!written && (fitted.channels == 2 || (refused && fitted.channels == 1))) {
@@ -348,9 +377,9 @@ bool WriteImageFile(const std::wstring& path, const CRaster& raster, std::string
     if (written) note += std::string(note.empty() ? "" : "; ") + "grey written as RGB: the codec has no such grey layout";
   }
   if (!written) {
-    DeleteFileW(temporary.c_str());
     return false;
   }
+  removal.armed = false;
   return ReplaceWithTemporary(temporary, path, error);
 }
 

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 
 #include <wincodec.h>
 

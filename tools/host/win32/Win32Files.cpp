@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 
 namespace gm::filterhost {
 

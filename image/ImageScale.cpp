@@ -1,4 +1,4 @@
-#include "image/ImageGeometry.h"
+#include "image/ImageScale.h"
 
 #include <cmath>
 #include <limits>
