@@ -16,8 +16,8 @@
 class CThemeApplication : public CApplication {
  public:
   explicit CThemeApplication(int32_t theme = kThemeBlack, int32_t brightness = 80) {
-    for (const CPreferenceRow& row : GetPreferenceRows()) {
-      GetPreferences().Add(MakePreferenceDefinition(row));
+    for (const CDefinitionRow& row : GetPreferenceRows()) {
+      GetPreferences().Add(MakeDefinition(row));
     }
     Set('prTm', theme);
     Set('prBl', brightness);

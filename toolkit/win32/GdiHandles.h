@@ -3,7 +3,7 @@
 // that puts back the object a selection replaced. [UI thread]
 #pragma once
 
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 
 #include <utility>
 

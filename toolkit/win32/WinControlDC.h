@@ -11,7 +11,7 @@
 // buffers, memory drawing, the tile canvas). [UI thread]
 #pragma once
 
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 
 #include <cstdint>
 #include <memory>

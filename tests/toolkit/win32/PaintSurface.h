@@ -3,7 +3,7 @@
 // and run-time libraries made for the whole program.
 #pragma once
 
-#include "toolkit/win32/Windows.h"
+#include "model/win32/Windows.h"
 
 #include <gtest/gtest.h>
 
