@@ -8,6 +8,7 @@
 #include "image/HostColorSpace.h"
 #include "image/ImagePSDataProvider.h"
 #include "model/PresetFile.h"
+#include "toolkit/ControlDraw.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ std::unique_ptr<CImageDataProvider> CPSPluginApplication::CreateDataProvider() {
   links.record = gFilterRecord;
   links.colorSpace = &GetHostColorSpace();
   links.trace = TraceProviderText;
+  links.display = GetTileDisplay();
   return std::make_unique<CImagePSDataProvider>(*GetAllocator(), *this, links);
 }
 

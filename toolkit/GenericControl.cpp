@@ -14,6 +14,7 @@ CGenericControl::CGenericControl(CGenericControl* parent, const char* text)
     : fParent(parent), fText(text != nullptr ? text : "") {}
 
 CGenericControl::~CGenericControl() {
+  CGenericControl::SetContextMenuProvider(nullptr);
   // The chain is destroyed iteratively along the siblings: a long chain must not
   // recurse once per sibling.
   CGenericControl* child = fFirstChild;

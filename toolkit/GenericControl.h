@@ -9,6 +9,7 @@
 // Operations are grouped by concern:
 //   GenericControl.cpp         construction, destruction, the child chain
 //   GenericControl_Window.cpp  realisation, the native window, coordinates, cursors
+//   GenericControl_ContextMenu.cpp  the context-menu provider and showing its menu
 #pragma once
 
 #include <cstdint>
@@ -20,10 +21,23 @@
 #include "toolkit/WindowClassDesc.h"
 
 class CApplication;  // the application layer's object; opaque to the toolkit
+class CContextMenuProvider;
 class CGenericDialog;
 class ControlDraw;
 
-class CGenericControl {
+// Where a painter reads the interface settings: the preferences of the application
+// whose window the control belongs to. Its own small interface, so that code which
+// only passes a painter on needs none of the control's code.
+class CPreferenceSource {
+ public:
+  // The current value of a preference, or the fallback when there is none.
+  virtual int32_t GetPreferenceValue(int32_t id, int32_t fallback) = 0;
+
+ protected:
+  ~CPreferenceSource() = default;
+};
+
+class CGenericControl : public CPreferenceSource {
  public:
   static constexpr int32_t kMaxChildren = 40;
 
@@ -135,6 +149,9 @@ class CGenericControl {
   virtual NativeWindow GetRootWindow() const;
   virtual CGenericDialog* GetRoot();
   virtual CApplication* GetApplication();
+  // The current value of a preference of the application, or the fallback when there
+  // is no application or no such preference.
+  int32_t GetPreferenceValue(int32_t id, int32_t fallback) override;
   // The nearest ancestor with a native window; the root for a control without parent.
   virtual CGenericControl* GetDrawWindowOwner();
 
@@ -182,8 +199,15 @@ class CGenericControl {
   virtual int32_t GetTag() const { return fTag; }
   virtual void SetTag(int32_t tag) { fTag = tag; }
 
-  // ---- Context menus (the menus themselves come with the context-menu module)
-  virtual void ShowContextMenu(CPoint /*point*/) {}
+  // ---- Context menus
+  // Holds the provider (one reference, taken by whoever looked it up) and releases the
+  // one held before; the destructor releases it too.
+  virtual void SetContextMenuProvider(CContextMenuProvider* provider);
+  CContextMenuProvider* GetContextMenuProvider() const { return fContextMenuProvider; }
+  // Shows the provider's menu at a point of the control window's client area, with
+  // each item's state from the hooks below, and sends the choice (0 for none) up as a
+  // command.
+  virtual void ShowContextMenu(CPoint point);
   virtual bool IsContextItemEnabled(int32_t /*id*/) { return true; }
   virtual bool IsContextItemChecked(int32_t /*id*/) { return false; }
   virtual const char* GetContextItemText(int32_t /*id*/) { return nullptr; }
@@ -199,7 +223,7 @@ class CGenericControl {
   virtual void OnMouseDrag(CPoint /*point*/) {}
   virtual void OnLeftButtonDown(CPoint /*point*/) {}
   virtual void OnLeftButtonUp(CPoint /*point*/) {}
-  virtual void OnRightButtonDown(CPoint point) { ShowContextMenu(point); }
+  virtual void OnRightButtonDown(CPoint point);
   virtual void OnRightButtonUp(CPoint /*point*/) {}
   virtual void OnMouseLeave() {}
   virtual void OnMouseEnter() {}
@@ -299,6 +323,7 @@ class CGenericControl {
   bool fLogicDisabled = false;  // the last Enable outside a restore was Enable (false)
   int32_t fTag = 0;
   int32_t fUserWord = 0;
+  CContextMenuProvider* fContextMenuProvider = nullptr;  // one reference held
 
  private:
   friend class CGenericDialog;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/Application.h"
 #include "toolkit/GenericControl.h"
 #include "toolkit/GenericDialog.h"
 #include "toolkit/NativeBackend.h"
@@ -174,6 +175,11 @@ CGenericDialog* CGenericControl::GetRoot() {
 CApplication* CGenericControl::GetApplication() {
   CGenericDialog* root = GetRoot();
   return root != nullptr ? root->GetApplication() : nullptr;
+}
+
+int32_t CGenericControl::GetPreferenceValue(int32_t id, int32_t fallback) {
+  CApplication* application = GetApplication();
+  return application != nullptr ? application->GetPreferences().GetValueOf(id, fallback) : fallback;
 }
 
 CGenericControl* CGenericControl::GetDrawWindowOwner() {

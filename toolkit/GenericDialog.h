@@ -11,6 +11,7 @@
 //   GenericDialog.cpp           lifecycle, the collection, the live list, closing, DoModal
 //   GenericDialog_Routing.cpp   RouteMessage (the loop's body), keys, the grip, popups
 //   GenericDialog_Geometry.cpp  focus order, hit tests, SetClientSize, work areas, shell
+//   GenericDialog_ButtonBar.cpp OK and Cancel, the button bar
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,9 @@
 #include "toolkit/GenericContainer.h"
 #include "toolkit/UiMessage.h"
 
+class CCancelButton;
 class CFilterParamGroup;
+class COKButton;
 
 class CGenericDialog : public CGenericContainer {
  public:
@@ -99,6 +102,27 @@ class CGenericDialog : public CGenericContainer {
   virtual void OnAltKeyDown() {}
   virtual void OnAltKeyUp() {}
   virtual bool ErasesBackground() const { return true; }
+
+  // ---- The button bar
+  // The container the bar buttons go into (the dialog itself when it answers null).
+  virtual CGenericContainer* GetButtonBarContainer() { return nullptr; }
+  // Lays the right-side buttons out from the right end (top down when vertical), then
+  // the left-side buttons from the left (bottom up when vertical), 5 pixels apart: in
+  // the rectangle, or in the bottom strip of 43 pixels, 20 pixels in at both ends
+  // unless vertical.
+  virtual void LayoutButtonBar(const CRect* rect, bool vertical);
+  // A "好" button that is the default, on the right side; null when refused.
+  virtual COKButton* AddOKButton();
+  // A "取消" button on the right side; null when refused.
+  virtual CCancelButton* AddCancelButton();
+  // Lays the other children out (mode, spacing), then the bar: in the default strip, or
+  // in the container's rectangle moved in by the insets (left, top, right, bottom:
+  // each added to its edge).
+  virtual void SetupButtonBar(int32_t mode, int32_t spacing, const CRect* insets, bool vertical);
+  COKButton* GetOKButton() const { return fOKButton; }
+  CCancelButton* GetCancelButton() const { return fCancelButton; }
+  std::vector<CGenericControl*>& GetRightSideButtons() { return fRightButtons; }
+  std::vector<CGenericControl*>& GetLeftSideButtons() { return fLeftButtons; }
 
   // ---- Non-virtual operations
   // The Tab handler: the next (or previous) focusable, shown and enabled control.
@@ -202,6 +226,10 @@ class CGenericDialog : public CGenericContainer {
   bool fBuilt = false;
   CApplication* fApplication;  // not owned
   std::vector<CGenericControl*> fControls;  // the control collection; not owned
+  std::vector<CGenericControl*> fRightButtons;  // bar buttons from the right end; not owned
+  COKButton* fOKButton = nullptr;               // not owned
+  std::vector<CGenericControl*> fLeftButtons;   // bar buttons from the left end; not owned
+  CCancelButton* fCancelButton = nullptr;       // not owned
   int32_t fMinClientWidth = 0;
   int32_t fMinClientHeight = 0;
   int32_t fInitialClientWidth = 0;

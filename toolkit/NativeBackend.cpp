@@ -1,5 +1,5 @@
 // The windowless backend that serves until a real one is installed, the installed
-// backend and painter factory, and the window-class records of the control kinds.
+// backend, painter factory and tile display, and the window-class records of the control kinds.
 #include "toolkit/NativeBackend.h"
 
 #include "toolkit/ControlDraw.h"
@@ -62,6 +62,7 @@ class CWindowlessBackend final : public CNativeBackend {
 CWindowlessBackend gWindowlessBackend;
 CNativeBackend* gInstalledBackend = nullptr;  // not owned
 PainterFactory gPainterFactory = nullptr;
+CImageTileDisplay* gTileDisplay = nullptr;  // not owned
 
 const CWindowClassDesc kOwnerDrawButton{"BUTTON", kButtonOwnerDrawStyle, 0, 0};
 const CWindowClassDesc kOwnerDrawStatic{"STATIC", kStaticOwnerDrawStyle, 0, 0};
@@ -78,6 +79,8 @@ void SetNativeBackend(CNativeBackend* backend) { gInstalledBackend = backend; }
 
 PainterFactory GetPainterFactory() { return gPainterFactory; }
 void SetPainterFactory(PainterFactory factory) { gPainterFactory = factory; }
+CImageTileDisplay* GetTileDisplay() { return gTileDisplay; }
+void SetTileDisplay(CImageTileDisplay* display) { gTileDisplay = display; }
 
 const CWindowClassDesc* OwnerDrawButtonClass() { return &kOwnerDrawButton; }
 const CWindowClassDesc* OwnerDrawStaticClass() { return &kOwnerDrawStatic; }

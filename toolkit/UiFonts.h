@@ -14,6 +14,16 @@ inline constexpr CUiFontSpec kUiFontSpecs[kUiFontCount] = {
     {-12, 400}, {-12, 700}, {-11, 400}, {-11, 700}, {-14, 400}, {-14, 700}};
 inline constexpr const char* kUiFontFace = "Lucida Sans";
 
+// A control's font code.
+enum EFontCode : int32_t {
+  kFontNormal = 0,     // -12 normal (also every code not listed)
+  kFontBold = 3,       // -12 bold
+  kFontLarge = 4,      // -14 normal
+  kFontLargeBold = 6,  // -14 bold
+  kFontSmall = 7,      // -11 normal
+  kFontSmallBold = 9,  // -11 bold
+};
+
 // Codes 3, 4, 6, 7 and 9 name a font of their own; every other code is -12 normal.
 constexpr int32_t UiFontSlotForCode(int32_t code) {
   switch (code) {

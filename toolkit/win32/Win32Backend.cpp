@@ -9,6 +9,8 @@
 
 #include "toolkit/GenericControl.h"
 #include "toolkit/win32/UiResources.h"
+#include "toolkit/ContextMenu.h"
+#include "toolkit/win32/WinControlDC.h"
 
 namespace {
 
@@ -313,4 +315,9 @@ CNativeBackend& GetWin32Backend() {
   return backend;
 }
 
-void InstallWin32Toolkit() { SetNativeBackend(&GetWin32Backend()); }
+void InstallWin32Toolkit() {
+  SetNativeBackend(&GetWin32Backend());
+  SetMenuBackend(&GetWin32MenuBackend());
+  SetPainterFactory(&MakeWinControlDC);
+  SetTileDisplay(&GetWinTileDisplay());
+}

@@ -9,9 +9,12 @@
 #include "toolkit/NativeBackend.h"
 #include "toolkit/UiMessage.h"
 
-// Makes the Windows backend the toolkit's backend.
+// Makes the Windows backend the toolkit's backend, with the menus and the painter
+// (and the tile display) on USER32 and GDI.
 void InstallWin32Toolkit();
 CNativeBackend& GetWin32Backend();
+class CMenuBackend;
+CMenuBackend& GetWin32MenuBackend();
 
 // The window procedure of every control window (subclassed) and the dialog procedure
 // of every dialog (exported).

@@ -282,35 +282,6 @@ HWND MakePlainTopLevel(const char* title, RECT screen) {
 
 namespace {
 
-struct CDib {
-  HDC dc = nullptr;
-  HBITMAP bitmap = nullptr;
-  HGDIOBJ previous = nullptr;
-  uint32_t* pixels = nullptr;
-
-  CDib(int32_t width, int32_t height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    dc = CreateCompatibleDC(nullptr);
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    pixels = static_cast<uint32_t*>(bits);
-    if (bitmap != nullptr) previous = SelectObject(dc, bitmap);
-  }
-  ~CDib() {
-    if (previous != nullptr) SelectObject(dc, previous);
-    if (bitmap != nullptr) DeleteObject(bitmap);
-    if (dc != nullptr) DeleteDC(dc);
-  }
-  CDib(const CDib&) = delete;
-  CDib& operator=(const CDib&) = delete;
-};
-
 uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
   static uint32_t table[256];
   static bool ready = false;
@@ -391,7 +362,7 @@ std::vector<uint32_t> RenderControl(CGenericControl& control, int32_t& width, in
   width = client.Width();
   height = client.Height();
   if (width <= 0 || height <= 0) return {};
-  CDib dib(width, height);
+  CMemoryBitmap dib(width, height);
   if (dib.pixels == nullptr) return {};
   CTestPainter painter(&control, dib.dc);
   control.Draw(painter);
@@ -405,7 +376,7 @@ bool SaveWindowScreenshot(HWND window, const std::string& path, std::vector<uint
   if (!GetWindowRect(window, &r)) return false;
   const int32_t width = r.right - r.left;
   const int32_t height = r.bottom - r.top;
-  CDib dib(width, height);
+  CMemoryBitmap dib(width, height);
   if (dib.pixels == nullptr) return false;
   HDC source = GetWindowDC(window);
   const BOOL copied = BitBlt(dib.dc, 0, 0, width, height, source, 0, 0, SRCCOPY);
@@ -416,6 +387,24 @@ bool SaveWindowScreenshot(HWND window, const std::string& path, std::vector<uint
     pixels->assign(dib.pixels, dib.pixels + static_cast<size_t>(width) * static_cast<size_t>(height));
   }
   if (widthOut != nullptr) *widthOut = width;
+  const std::vector<uint8_t> png = EncodePng(dib.pixels, width, height);
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+  return std::fclose(file) == 0 && written;
+}
+
+bool SaveScreenAreaScreenshot(RECT area, const std::string& path) {
+  const int32_t width = area.right - area.left;
+  const int32_t height = area.bottom - area.top;
+  if (width <= 0 || height <= 0) return false;
+  CMemoryBitmap dib(width, height);
+  if (dib.pixels == nullptr) return false;
+  HDC screen = GetDC(nullptr);
+  const BOOL copied = BitBlt(dib.dc, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  GdiFlush();
+  if (!copied) return false;
   const std::vector<uint8_t> png = EncodePng(dib.pixels, width, height);
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
