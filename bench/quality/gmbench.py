@@ -217,7 +217,11 @@ class Grainmend:
         # A persistent server for the prefix, so that every run finds Wine started, as
         # an image editor finds its plug-in's process; it ends by itself a minute
         # after the last run.
-        subprocess.run(["wineserver", "-p60"], env=dict(self.env, WINEPREFIX=str(self.prefix), WINEARCH="win32"),
+        # It runs in the locale scripts/wine-run gives its clients: a server started in
+        # another one makes every run pay about two seconds more.
+        server_env = dict(self.env, WINEPREFIX=str(self.prefix), WINEARCH="win32", WINEDEBUG="-all",
+                          LANG="zh_CN.UTF-8", LC_ALL="zh_CN.UTF-8")
+        subprocess.run(["wineserver", "-p60"], env=server_env,
                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
 
     def run(self, source, target, extra=(), measure=False, module=None):
