@@ -9,6 +9,8 @@
 
 // ---- CLabel
 
+void CLabel::SetText(const char* text) { fText.assign(text != nullptr ? text : ""); }
+
 const char* CLabel::GetText() const {
   return fText.empty() ? CControlComponent::GetText() : fText.c_str();
 }

@@ -12,7 +12,7 @@ class CLabel : public CControlComponent {
   explicit CLabel(CGenericControl* owner) : CControlComponent(owner) {}
 
   // Empty text shows the owner's.
-  void SetText(const char* text) { fText = text != nullptr ? text : ""; }
+  void SetText(const char* text);
   // 0 left, 1 centred, 2 right; -1 takes the owner's alignment.
   void SetAlignment(int32_t alignment) { fAlignment = alignment; }
   const char* GetText() const override;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/FakeTimerBackend.h"
+#include "model/Value.h"
 #include "toolkit/ClipboardText.h"
 #include "toolkit/GenericButton.h"
 #include "toolkit/HeadlessBackend.h"
@@ -27,6 +28,32 @@ class CMemoryClipboard : public CClipboardBackend {
   std::string text;
   bool holdsText = false;
   bool refuse = false;
+};
+
+// A value of the parameter tables: id, label, long label, range, step and kind.
+inline CValue MakeValue(int32_t id, int32_t minimum, int32_t maximum, int32_t kind = 0,
+                        const char* longLabel = "Amount", int32_t step = 1) {
+  return CValue(id, "Short", longLabel, "", minimum, maximum, minimum > 0 ? minimum : 0, step, 1, kind,
+                0, 0, 0, "key", false);
+}
+
+// A dialog that counts the parameter reports it hears.
+class CReportDialog : public CProbeDialog {
+ public:
+  void OnParameterChanged(CGenericControl* source, bool immediate, bool relayout) override {
+    ++reports;
+    lastSource = source;
+    lastImmediate = immediate;
+    lastRelayout = relayout;
+  }
+  bool CanUndo() override { return canUndo; }
+  bool CanRedo() override { return canRedo; }
+  int32_t reports = 0;
+  CGenericControl* lastSource = reinterpret_cast<CGenericControl*>(1);
+  bool lastImmediate = false;
+  bool lastRelayout = false;
+  bool canUndo = false;
+  bool canRedo = true;
 };
 
 // Installs the fakes for one test and puts them back afterwards.
@@ -57,5 +84,5 @@ class CComponentTest : public CHeadlessTest {
   CTimerBackend* previousTimers = nullptr;
   CMemoryClipboard clipboard;
   CRecordingMenus menus;
-  CProbeDialog dialog;
+  CReportDialog dialog;
 };
