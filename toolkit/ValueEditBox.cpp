@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "toolkit/ClipboardText.h"
 #include "toolkit/ControlDraw.h"
@@ -76,8 +75,7 @@ void CValueEditBox::FormatValue(char* buffer, size_t size) const {
   } else {
     std::snprintf(text, sizeof text, "%d", value);
   }
-  std::strncpy(buffer, text, size - 1);
-  buffer[size - 1] = 0;
+  std::snprintf(buffer, size, "%s", text);
 }
 
 std::string CValueEditBox::FormattedValue() const {

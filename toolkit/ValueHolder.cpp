@@ -1,7 +1,6 @@
 #include "toolkit/ValueHolder.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "model/Value.h"
 
@@ -55,6 +54,5 @@ void CValueHolder::FormatToolTip(char* buffer, size_t size) const {
     std::snprintf(text, sizeof text, "%s (%d...%d)", label, fValue->GetMin() * step,
                   fValue->GetMax() * step);
   }
-  std::strncpy(buffer, text, size - 1);
-  buffer[size - 1] = 0;
+  std::snprintf(buffer, size, "%s", text);
 }

@@ -71,3 +71,7 @@ class CValueHolder {
 constexpr bool IsPercentKind(int32_t kind) {
   return kind == kDisplayPercent || kind == kDisplaySignedPercent;
 }
+
+// The display kind of a slider row: a percentage or not, signed when the value can go
+// below 0.
+int32_t SliderDisplayKind(bool percent, int32_t minimum);

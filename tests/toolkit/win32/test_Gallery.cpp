@@ -144,10 +144,10 @@ struct CGalleryBuilder {
     auto* disabled = Push("Disabled", false, false, false, false);
     disabled->SetBitmapId(kDot);
     disabled->SetDisabledBitmapId(kGreyDot);
-    auto* image = Place(Add<CShown<CImagePushButton>>(""), 24, 24);
+    auto* image = Place(Add<CShown<CImagePushButton>>(0, kDot, 0, ""), 24, 24);
     image->SetBitmapId(kDot);
     image->SetFrameStyle(CGenericButton::kFrameOnHover);
-    auto* imageHovered = Place(Add<CShown<CImagePushButton>>(""), 24, 24);
+    auto* imageHovered = Place(Add<CShown<CImagePushButton>>(0, kDot, 0, ""), 24, 24);
     imageHovered->SetBitmapId(kDot);
     imageHovered->SetFrameStyle(CGenericButton::kFrameOnHover);
     imageHovered->hovered = true;
