@@ -241,9 +241,15 @@ void CFilterParamGroup::SetExpanded(bool expanded) {
   fExpanded = expanded;
   Show(IsShown());
   SetForcedRelayoutUpwards(true);
-  if (CGenericDialog* root = GetRoot()) root->LayoutControls();
+  CGenericDialog* root = GetRoot();
+  if (root != nullptr) root->LayoutControls();
   SetForcedRelayoutUpwards(false);
-  Invalidate(false, false);
+  // Child windows move without repainting what they uncover: the whole dialog redraws.
+  if (root != nullptr) {
+    root->Invalidate(false, true);
+  } else {
+    Invalidate(false, false);
+  }
   if (fCollapseBit < 0) return;
   int32_t bits = ReadCollapsedBits();
   const int32_t bit = 1 << fCollapseBit;

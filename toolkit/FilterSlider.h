@@ -43,6 +43,8 @@ class CFilterSlider : public CFilterTrackBar {
   CFilterSlider(CGenericControl* parent, const char* text, CValue* value, int32_t displayKind);
 
   void SetLabelWidth(int32_t width) { fLabelWidth = width; }
+  // Tab reaches slider rows, and they keep the focus a click gave them.
+  bool IsFocusable() const override { return true; }
   bool IsDragging() const { return fDragging; }
   CSliderBar* GetSliderBar() const { return fBar.get(); }
   CValueEditBox* GetEditBox() const { return fEditBox.get(); }

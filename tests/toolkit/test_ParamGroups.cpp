@@ -259,3 +259,34 @@ TEST_F(ParamGroups, DialogPageHoldsTheButtonBar) {
 }
 
 }  // namespace
+
+namespace {
+
+class CPageDialog : public CReportDialog {
+ public:
+  void LayoutControls() override { SetupButtonBar(kLayoutIndependent, 2, nullptr, false); }
+};
+
+TEST_F(ParamGroups, CollapsingShrinksTheEnclosingGroups) {
+  CPageDialog page;
+  CFilterParamGroup* top = page.CreateParamGroup();
+  top->SetLayoutMode(kLayoutLeftToRight);
+  CFilterParamGroup* outer = page.AddParamGroup("Outer");
+  outer->SetWidth(200);
+  CBlankControl* spacer = outer->AddBlankControl();
+  spacer->SetHeight(20);
+  CFilterParamGroup* inner = outer->AddParamGroup("Inner");
+  inner->SetCollapsible(true);
+  inner->AddBlankControl()->SetHeight(40);
+  page.SetRect(CRect{0, 0, 400, 300});
+  page.LayoutControls();
+  const int32_t expanded = outer->GetRect()->Height();
+  EXPECT_EQ(expanded, outer->GetLayoutHeight());
+  inner->SetExpanded(false);
+  EXPECT_EQ(inner->GetRect()->Height(), 26);
+  EXPECT_EQ(outer->GetRect()->Height(), expanded - 45);
+  inner->SetExpanded(true);
+  EXPECT_EQ(outer->GetRect()->Height(), expanded);
+}
+
+}  // namespace
