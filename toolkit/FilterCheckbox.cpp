@@ -34,12 +34,8 @@ CRect CFilterCheckbox::MarkBox(const CRect& client) const {
 }
 
 void CFilterCheckbox::Draw(ControlDraw& painter) {
-  CRect client;
-  GetClientRectAtOrigin(client);
-  ColorRef background = 0;
-  GetBackgroundColor(background, painter);
   painter.BeginBuffer();
-  painter.FillRect(client, background);
+  CRect client = FillBackground(painter);
   client.left += 1;
   if (fRadio) {
     DrawRadioButton(painter, client);

@@ -117,12 +117,8 @@ bool CFilterDropDown::OnKeyDown(int32_t key) {
 }
 
 void CFilterDropDown::Draw(ControlDraw& painter) {
-  CRect client;
-  GetClientRectAtOrigin(client);
-  ColorRef background = 0;
-  GetBackgroundColor(background, painter);
   painter.BeginBuffer();
-  painter.FillRect(client, background);
+  FillBackground(painter);
   if (fBox) {
     fBox->SetStyle(GetFrameStyle());
     fBox->Draw(painter);

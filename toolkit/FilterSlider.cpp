@@ -140,12 +140,8 @@ bool CFilterSlider::OnSetCursor(CPoint point) {
 void CFilterSlider::Enable(bool flag) { CFilterTrackBar::Enable(flag && IsEnableAllowed()); }
 
 void CFilterSlider::Draw(ControlDraw& painter) {
-  CRect client;
-  GetClientRectAtOrigin(client);
-  ColorRef background = 0;
-  GetBackgroundColor(background, painter);
   painter.BeginBuffer();
-  painter.FillRect(client, background);
+  FillBackground(painter);
   fBar->Draw(painter);
   fName->Draw(painter);
   fEditBox->Draw(painter);

@@ -230,6 +230,8 @@ class CGenericControl : public CPreferenceSource {
   virtual const char* GetContextItemText(int32_t /*id*/) { return nullptr; }
 
   virtual void GetBackgroundColor(ColorRef& colour, ControlDraw& painter);
+  // Fills the client area with the background colour; answers the area.
+  CRect FillBackground(ControlDraw& painter);
   virtual void SetUserData(int32_t word) { fUserWord = word; }
   int32_t GetUserData() const { return fUserWord; }
 

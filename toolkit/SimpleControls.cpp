@@ -15,12 +15,8 @@ void CFilterLabel::SetText(const char* text) {
 }
 
 void CFilterLabel::Draw(ControlDraw& painter) {
-  CRect client;
-  GetClientRectAtOrigin(client);
-  ColorRef background = 0;
-  GetBackgroundColor(background, painter);
   painter.BeginBuffer();
-  painter.FillRect(client, background);
+  CRect client = FillBackground(painter);
   const ColorRef colour = IsEnabled() ? painter.TextColor() : painter.RoleColor3();
   painter.DrawText(GetText(), GetFontCode(), client, colour, kTextLeft, false, 0, fWordWrap);
   painter.EndBuffer();
@@ -33,12 +29,8 @@ CStaticBox::CStaticBox(CGenericControl* parent, const char* text) : CGenericCont
 }
 
 void CStaticBox::Draw(ControlDraw& painter) {
-  CRect client;
-  GetClientRectAtOrigin(client);
-  ColorRef background = 0;
-  GetBackgroundColor(background, painter);
   painter.BeginBuffer();
-  painter.FillRect(client, background);
+  CRect client = FillBackground(painter);
   if (fBitmapId != 0) painter.DrawBitmap(client, fBitmapId);
   painter.EndBuffer();
 }

@@ -24,8 +24,28 @@ struct CKey {
   int32_t modifiers = 0;
 };
 
+// A numeric edit box in an owner, on a variable with a range.
+struct CEditFixture {
+  CEditFixture(int32_t value, int32_t minimum, int32_t maximum, int32_t kind = 0)
+      : variable(value), holder(&variable, kind) {
+    holder.SetMinimumField(minimum);
+    holder.SetMaximumField(maximum);
+  }
+  int32_t variable;
+  CValueHolder holder;
+  CProbeControl owner{nullptr, "owner", nullptr};
+  CValueEditBox box{&owner, &holder};
+};
+
 class Components : public ::testing::Test, public CComponentTest {
  protected:
+  // An owner control with a window in the opened dialog.
+  CProbeControl* OpenOwner(int32_t width) {
+    CProbeControl* owner = dialog.Add<CProbeControl>(&dialog, "owner", nullptr);
+    owner->SetRect(CRect{0, 0, width, 20});
+    EXPECT_TRUE(Open());
+    return owner;
+  }
   static void Range(CValueHolder& holder, int32_t minimum, int32_t maximum) {
     holder.SetMinimumField(minimum);
     holder.SetMaximumField(maximum);
@@ -68,11 +88,9 @@ TEST_F(Components, EditBoxKeys) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    int32_t variable = c.value;
-    CValueHolder holder(&variable, 0);
-    Range(holder, c.minimum, c.maximum);
-    CProbeControl owner(nullptr, "owner", nullptr);
-    CValueEditBox box(&owner, &holder);
+    CEditFixture edit(c.value, c.minimum, c.maximum);
+    int32_t& variable = edit.variable;
+    CValueEditBox& box = edit.box;
     box.SetCaret(c.caret);
     box.SetAnchor(c.anchor);
     for (const CKey& key : c.keys) Press(box, key);
@@ -83,11 +101,10 @@ TEST_F(Components, EditBoxKeys) {
 }
 
 TEST_F(Components, EditBoxClipboard) {
-  int32_t variable = 1234;
-  CValueHolder holder(&variable, 0);
-    Range(holder, 0, 999999);
-  CProbeControl owner(nullptr, "owner", nullptr);
-  CValueEditBox box(&owner, &holder);
+  CEditFixture edit(1234, 0, 999999);
+  int32_t& variable = edit.variable;
+  CValueHolder& holder = edit.holder;
+  CValueEditBox& box = edit.box;
   // Copy and cut take the selection; cut removes it only when the copy worked.
   box.SetCaret(1);
   box.SetAnchor(3);
@@ -129,29 +146,21 @@ TEST_F(Components, FormatValueKinds) {
     const char* text;
   } cases[] = {{0, 5, "5"}, {1, -3, "-3"}, {2, 5, "+5"}, {2, 0, "0"}, {2, -3, "-3"}, {3, 1, "+1"}};
   for (const auto& c : cases) {
-    int32_t variable = c.value;
-    CValueHolder holder(&variable, c.kind);
-    CProbeControl owner(nullptr, "owner", nullptr);
-    CValueEditBox box(&owner, &holder);
-    EXPECT_EQ(box.FormattedValue(), c.text) << c.kind << " " << c.value;
+    CEditFixture edit(c.value, 0, 0, c.kind);
+    EXPECT_EQ(edit.box.FormattedValue(), c.text) << c.kind << " " << c.value;
   }
   // A small buffer holds the start of the text.
-  int32_t variable = 12345;
-  CValueHolder holder(&variable, 0);
-  CValueEditBox box(nullptr, &holder);
+  CEditFixture edit(12345, 0, 0);
   char small[3];
-  box.FormatValue(small, sizeof small);
+  edit.box.FormatValue(small, sizeof small);
   EXPECT_STREQ(small, "12");
 }
 
 TEST_F(Components, CaretPositionsFromTheDrawnBoundaries) {
-  int32_t variable = 123;
-  CValueHolder holder(&variable, 0);
-    Range(holder, 0, 1000);
-  CProbeControl owner(nullptr, "owner", nullptr);
-  CValueEditBox box(&owner, &holder);
+  CEditFixture edit(123, 0, 1000);
+  CValueEditBox& box = edit.box;
   box.SetRect(CRect{0, 0, 40, 20});
-  ControlDraw painter(&owner);
+  ControlDraw painter(&edit.owner);
   box.Draw(painter);  // right-aligned at 38, 6 pixels a character without a device
   const struct {
     int32_t x, index;
@@ -167,12 +176,11 @@ TEST_F(Components, CaretPositionsFromTheDrawnBoundaries) {
 }
 
 TEST_F(Components, OneCaretTimerWhileEditBoxesLive) {
-  CProbeControl* owner = dialog.Add<CProbeControl>(&dialog, "owner", nullptr);
-  owner->SetRect(CRect{0, 0, 60, 20});
-  ASSERT_TRUE(Open());
+  CProbeControl* owner = OpenOwner(60);
+  ASSERT_NE(owner->GetWindow(), nullptr);
   int32_t variable = 0;
   CValueHolder holder(&variable, 0);
-    Range(holder, 0, 10);
+  Range(holder, 0, 10);
   EXPECT_EQ(GetValueEditBoxTimer(), nullptr);
   auto first = std::make_unique<CValueEditBox>(owner, &holder);
   auto second = std::make_unique<CValueEditBox>(owner, &holder);
@@ -200,9 +208,8 @@ TEST_F(Components, OneCaretTimerWhileEditBoxesLive) {
 }
 
 TEST_F(Components, DropDownMenuMapsItemValues) {
-  CProbeControl* owner = dialog.Add<CProbeControl>(&dialog, "owner", nullptr);
-  owner->SetRect(CRect{0, 0, 100, 20});
-  ASSERT_TRUE(Open());
+  CProbeControl* owner = OpenOwner(100);
+  ASSERT_NE(owner->GetWindow(), nullptr);
   int32_t variable = 0;
   CValueHolder holder(&variable, 0);
   CValueDropDownBox box(owner, &holder);
@@ -264,7 +271,7 @@ TEST_F(Components, LabelTakesTheOwnersTextAndAlignment) {
 TEST_F(Components, SliderMapping) {
   int32_t variable = 0;
   CValueHolder holder(&variable, 0);
-    Range(holder, 0, 100);
+  Range(holder, 0, 100);
   CSliderBar bar(nullptr, &holder);
   bar.SetRect(CRect{10, 0, 110, 20});  // 101 pixels (10 to 110) for 0 ... 100
   const struct {
@@ -295,7 +302,7 @@ TEST_F(Components, SliderMapping) {
 TEST_F(Components, SliderPressJumpsOrGrabs) {
   int32_t variable = 50;
   CValueHolder holder(&variable, 0);
-    Range(holder, 0, 100);
+  Range(holder, 0, 100);
   CProbeControl owner(nullptr, "owner", nullptr);
   CSliderBar bar(&owner, &holder);
   bar.SetRect(CRect{0, 0, 100, 20});  // the thumb of 50 is at 50

@@ -132,18 +132,18 @@ void BuildGallery(CParameterDialog& d, CGalleryValues& v, CGalleryControls& out)
 constexpr int32_t kClientWidth = 2 * kGroupWidth + 40;
 constexpr int32_t kClientHeight = 420;
 
-void ShowDialog(CGenericDialog& dialog) {
-  HWND window = ToHwnd(dialog.GetWindow());
-  RECT frame{0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)));
-  SetWindowPos(window, HWND_TOP, 40, 40, frame.right - frame.left, frame.bottom - frame.top, SWP_SHOWWINDOW);
-  SetForegroundWindow(window);
-  PumpUntilIdle(&dialog);
-  dialog.LayoutControls();
-  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  PumpUntilIdle(&dialog);
-}
+void ShowDialog(CGenericDialog& dialog) { ShowDialogWithClientSize(dialog, kClientWidth, kClientHeight); }
+
+// One gallery dialog on the application's preferences.
+struct CGalleryRun {
+  explicit CGalleryRun(CApplication& application) {
+    dialog.SetApplication(&application);
+    dialog.build = [this](CProbeDialog&) { BuildGallery(dialog, values, controls); };
+  }
+  CGalleryValues values;
+  CGalleryControls controls;
+  CParameterDialog dialog;
+};
 
 class ParameterUi : public PainterUi {
  protected:
@@ -166,11 +166,9 @@ TEST_F(ParameterUi, GalleryInBothThemes) {
     const std::string name = theme == kThemeBlack ? "black" : "silver";
     SCOPED_TRACE(name);
     CThemeApplication application(theme, 80);
-    CGalleryValues values;
-    CGalleryControls controls;
-    CParameterDialog dialog;
-    dialog.SetApplication(&application);
-    dialog.build = [&](CProbeDialog&) { BuildGallery(dialog, values, controls); };
+    CGalleryRun run(application);
+    CGalleryControls& controls = run.controls;
+    CParameterDialog& dialog = run.dialog;
     ASSERT_TRUE(dialog.CreateModeless(nullptr, nullptr, false));
     ShowDialog(dialog);
     ASSERT_TRUE(SaveWindowScreenshot(ToHwnd(dialog.GetWindow()), ScreenshotFolder() + "/parameters-" + name + ".png"));
@@ -183,11 +181,10 @@ TEST_F(ParameterUi, GalleryInBothThemes) {
 
 TEST_F(ParameterUi, SliderFollowsTheMouseWheelAndKeysThroughTheLoop) {
   CThemeApplication application(kThemeBlack, 80);
-  CGalleryValues values;
-  CGalleryControls controls;
-  CParameterDialog dialog;
-  dialog.SetApplication(&application);
-  dialog.build = [&](CProbeDialog&) { BuildGallery(dialog, values, controls); };
+  CGalleryRun run(application);
+  CGalleryValues& values = run.values;
+  CGalleryControls& controls = run.controls;
+  CParameterDialog& dialog = run.dialog;
   std::vector<int32_t> seen;
   std::string boxText;
   bool timerWhileOpen = false;
@@ -251,16 +248,11 @@ TEST_F(ParameterUi, SliderFollowsTheMouseWheelAndKeysThroughTheLoop) {
 TEST_F(ParameterUi, CaretTimerLivesWithTheEditBoxes) {
   CThemeApplication application(kThemeBlack, 80);
   {
-    CGalleryValues values;
-    CGalleryControls controls;
-    auto dialog = std::make_unique<CParameterDialog>();
-    dialog->SetApplication(&application);
-    dialog->build = [&](CProbeDialog&) { BuildGallery(*dialog, values, controls); };
-    ASSERT_TRUE(dialog->CreateModeless(nullptr, nullptr, false));
+    CGalleryRun run(application);
+    ASSERT_TRUE(run.dialog.CreateModeless(nullptr, nullptr, false));
     ASSERT_NE(GetValueEditBoxTimer(), nullptr);
     EXPECT_NE(GetValueEditBoxTimer()->GetId(), 0u);
-    dialog->Close(CGenericDialog::kResultCancel);
-    dialog.reset();
+    run.dialog.Close(CGenericDialog::kResultCancel);
   }
   EXPECT_EQ(GetValueEditBoxTimer(), nullptr);
 }
@@ -272,11 +264,9 @@ TEST_F(ParameterUi, CollapsedGroupSurvivesCloseAndReopen) {
   bool collapsed = false;
   bool saved = false;
   {
-    CGalleryValues values;
-    CGalleryControls controls;
-    CParameterDialog dialog;
-    dialog.SetApplication(&application);
-    dialog.build = [&](CProbeDialog&) { BuildGallery(dialog, values, controls); };
+    CGalleryRun run(application);
+    CGalleryControls& controls = run.controls;
+    CParameterDialog& dialog = run.dialog;
     auto arrowPoint = [&] {
       const RECT r = ScreenRectOf(controls.folding->GetWindow());
       const CRect& arrow = controls.folding->GetArrowRect();
@@ -300,11 +290,9 @@ TEST_F(ParameterUi, CollapsedGroupSurvivesCloseAndReopen) {
   EXPECT_TRUE(saved);
   EXPECT_EQ(application.GetPreferences().GetValueOf('prCg', 0), 1);
   // Second run: the same group starts collapsed.
-  CGalleryValues values;
-  CGalleryControls controls;
-  CParameterDialog dialog;
-  dialog.SetApplication(&application);
-  dialog.build = [&](CProbeDialog&) { BuildGallery(dialog, values, controls); };
+  CGalleryRun run(application);
+  CGalleryControls& controls = run.controls;
+  CParameterDialog& dialog = run.dialog;
   ASSERT_TRUE(dialog.CreateModeless(nullptr, nullptr, false));
   EXPECT_FALSE(controls.folding->IsExpanded());
   EXPECT_EQ(controls.folding->GetCollapseBit(), 0);
