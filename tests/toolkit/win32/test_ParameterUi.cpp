@@ -149,7 +149,9 @@ class ParameterUi : public PainterUi {
  protected:
   void SetUp() override {
     previousTimers = SetTimerBackend(&GetWin32TimerBackend());
-    watchdog = std::make_unique<CWatchdog>(15000);
+    // Generous: the first dialog of a program in a busy, freshly made Wine prefix can
+    // take many seconds to map its fonts.
+    watchdog = std::make_unique<CWatchdog>(45000);
   }
   void TearDown() override {
     PumpUntilIdle(nullptr, 10, 500);
