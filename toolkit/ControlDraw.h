@@ -201,6 +201,13 @@ class ControlDraw {
   // Top-down rows of 3-byte red, green, blue, tightly packed, drawn unscaled.
   virtual void DrawImage(const uint8_t* /*pixels*/, int32_t /*width*/, int32_t /*height*/,
                          CPoint /*position*/) {}
+  // The size of one line of text in the font of the code. Without a device a byte
+  // counts 6 pixels and a line 14, as the tree's own estimate does.
+  virtual void MeasureLabel(const char* text, int32_t /*fontCode*/, int32_t& width, int32_t& height) {
+    width = 0;
+    for (const char* c = text; c != nullptr && *c != 0; ++c) width += 6;
+    height = 14;
+  }
   // Double buffering over the control's client area; nested buffers share the
   // outermost one and copy to the window only when it ends.
   virtual void BeginBuffer() {}

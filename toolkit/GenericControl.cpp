@@ -143,6 +143,15 @@ void CGenericControl::GetBackgroundColor(ColorRef& colour, ControlDraw& painter)
   }
 }
 
+CRect CGenericControl::FillBackground(ControlDraw& painter) {
+  CRect client;
+  GetClientRectAtOrigin(client);
+  ColorRef background = 0;
+  GetBackgroundColor(background, painter);
+  painter.FillRect(client, background);
+  return client;
+}
+
 const char* CGenericControl::GetToolTipAt(CPoint /*point*/) const { return fToolTip.c_str(); }
 
 void CGenericControl::GetToolTipRectAt(CPoint /*point*/, CRect& rect) const { rect = fRect; }

@@ -21,7 +21,13 @@
 #include "toolkit/WindowClassDesc.h"
 
 class CApplication;  // the application layer's object; opaque to the toolkit
+class CBlankControl;
 class CContextMenuProvider;
+class CFilterDropDown;
+class CFilterLabel;
+class CFilterParamGroup;
+class CFilterSlider;
+class CValueList;
 class CGenericDialog;
 class ControlDraw;
 
@@ -94,6 +100,17 @@ class CGenericControl : public CPreferenceSource {
   virtual void SetFirstChild(CGenericControl* child) { fFirstChild = child; }
   CGenericControl* GetNextSibling() const { return fNextSibling; }
   CGenericControl* GetParent() const { return fParent; }
+
+  // ---- Factories: a control with this container as parent, bound to the value of the
+  // code where it edits one, added in one call. Null when the container refused it (it
+  // is destroyed) or no value has the code.
+  CBlankControl* AddBlankControl();
+  CFilterLabel* AddLabel(const char* text);
+  // A null caption takes the value's own label.
+  CFilterDropDown* AddValueDropDown(const char* caption, int32_t code, CValueList& values);
+  // Shown as a percentage with percent set; signed when the value's minimum is negative.
+  CFilterSlider* AddValueSlider(const char* caption, int32_t code, bool percent, CValueList& values);
+  CFilterParamGroup* AddParamGroup(const char* caption);
 
   // ---- Exclusion from layout passes
   virtual void SetExcluded(bool flag) { fExcluded = flag; }
@@ -213,6 +230,8 @@ class CGenericControl : public CPreferenceSource {
   virtual const char* GetContextItemText(int32_t /*id*/) { return nullptr; }
 
   virtual void GetBackgroundColor(ColorRef& colour, ControlDraw& painter);
+  // Fills the client area with the background colour; answers the area.
+  CRect FillBackground(ControlDraw& painter);
   virtual void SetUserData(int32_t word) { fUserWord = word; }
   int32_t GetUserData() const { return fUserWord; }
 

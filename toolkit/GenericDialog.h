@@ -105,7 +105,7 @@ class CGenericDialog : public CGenericContainer {
 
   // ---- The button bar
   // The container the bar buttons go into (the dialog itself when it answers null).
-  virtual CGenericContainer* GetButtonBarContainer() { return nullptr; }
+  virtual CGenericContainer* GetButtonBarContainer();
   // Lays the right-side buttons out from the right end (top down when vertical), then
   // the left-side buttons from the left (bottom up when vertical), 5 pixels apart: in
   // the rectangle, or in the bottom strip of 43 pixels, 20 pixels in at both ends
@@ -123,6 +123,13 @@ class CGenericDialog : public CGenericContainer {
   CCancelButton* GetCancelButton() const { return fCancelButton; }
   std::vector<CGenericControl*>& GetRightSideButtons() { return fRightButtons; }
   std::vector<CGenericControl*>& GetLeftSideButtons() { return fLeftButtons; }
+
+  // ---- The dialog's page
+  // The dialog's parameter group: a frameless etched group filling the client area.
+  virtual CFilterParamGroup* CreateParamGroup();
+  // A group centred on both axes, inside the dialog's parameter group when there is
+  // one, else directly in the dialog; null when refused.
+  CFilterParamGroup* AddParamGroup(const char* caption);
 
   // ---- Non-virtual operations
   // The Tab handler: the next (or previous) focusable, shown and enabled control.

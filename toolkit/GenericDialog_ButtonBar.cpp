@@ -1,9 +1,11 @@
 // CGenericDialog: the button bar.
 //   - AddOKButton / AddCancelButton
 //   - LayoutButtonBar / SetupButtonBar
+//   - CreateParamGroup / AddParamGroup, the page the bar goes into
 #include <memory>
 
 #include "toolkit/DialogButtons.h"
+#include "toolkit/FilterParamGroup.h"
 #include "toolkit/GenericDialog.h"
 
 namespace {
@@ -76,7 +78,34 @@ void CGenericDialog::SetupButtonBar(int32_t mode, int32_t spacing, const CRect* 
   }
   area.left += insets->left;
   area.top += insets->top;
+  if (container != nullptr && container == fParamGroup) area.top += fParamGroup->GetCaptionHeight();
   area.right += insets->right;
   area.bottom += insets->bottom;
   LayoutButtonBar(&area, vertical);
+}
+
+CGenericContainer* CGenericDialog::GetButtonBarContainer() { return fParamGroup; }
+
+CFilterParamGroup* CGenericDialog::CreateParamGroup() {
+  CFilterParamGroup* group = AddParamGroup("");
+  SetParamGroup(group);
+  if (group == nullptr) return nullptr;
+  group->SetGroupStyle(CFilterParamGroup::kStyleEtched);
+  group->SetHorzAlign(4);
+  group->SetVertAlign(4);
+  group->SetMargin(0);
+  group->SetLeftOffset(0);
+  group->SetTopOffset(0);
+  group->SetRightOffset(0);
+  group->SetBottomOffset(0);
+  return group;
+}
+
+CFilterParamGroup* CGenericDialog::AddParamGroup(const char* caption) {
+  CGenericControl* container = fParamGroup != nullptr ? static_cast<CGenericControl*>(fParamGroup) : this;
+  CFilterParamGroup* group = container->CGenericControl::AddParamGroup(caption);
+  if (group == nullptr) return nullptr;
+  group->SetHorzAlign(1);
+  group->SetVertAlign(1);
+  return group;
 }

@@ -84,3 +84,16 @@ void CTabCloseButton::DrawFace(ControlDraw& painter, const CRect& rect) {
   painter.DrawLine(CPoint{cx + 2, cy - 2}, CPoint{cx - 2, cy + 2}, colour);
   if (fHoverLook) painter.DrawFrame(CRect{cx - 5, cy - 5, cx + 6, cy + 6}, colour);
 }
+
+CImagePushButton::CImagePushButton(CGenericControl* parent, int32_t commandId, int32_t bitmapId,
+                                   int32_t disabledBitmapId, const char* toolTip)
+    : CGenericButton(parent, "") {
+  SetHeight(25);
+  SetWidth(17);
+  SetHeight(17);
+  SetVertAlign(3);
+  SetCommandId(commandId);
+  SetBitmapId(bitmapId);
+  SetDisabledBitmapId(disabledBitmapId);
+  SetToolTip(toolTip);
+}

@@ -97,8 +97,10 @@ class CTabCloseButton : public CPushButton {
   bool fCloseRequested = false;
 };
 
-// An image button (the caption buttons of parameter groups).
+// An image button without text: the 17 x 17 caption buttons of parameter groups. A
+// click sends its command id up.
 class CImagePushButton : public CGenericButton {
  public:
-  using CGenericButton::CGenericButton;
+  CImagePushButton(CGenericControl* parent, int32_t commandId, int32_t bitmapId,
+                   int32_t disabledBitmapId, const char* toolTip);
 };

@@ -52,3 +52,17 @@ inline constexpr int32_t kKeyShift = 0x10;
 inline constexpr int32_t kKeyControl = 0x11;
 inline constexpr int32_t kKeyAlt = 0x12;
 inline constexpr int32_t kKeyEscape = 0x1B;
+inline constexpr int32_t kKeyBackspace = 0x08;
+inline constexpr int32_t kKeyEnd = 0x23;
+inline constexpr int32_t kKeyHome = 0x24;
+inline constexpr int32_t kKeyLeft = 0x25;
+inline constexpr int32_t kKeyUp = 0x26;
+inline constexpr int32_t kKeyRight = 0x27;
+inline constexpr int32_t kKeyDown = 0x28;
+inline constexpr int32_t kKeyDelete = 0x2E;
+inline constexpr int32_t kKey0 = 0x30;  // '0' to '9' follow
+inline constexpr int32_t kKeyNumPad0 = 0x60;  // the numeric pad's 0 to 9 follow
+inline constexpr int32_t kKeyNumPadPlus = 0x6B;
+inline constexpr int32_t kKeyNumPadMinus = 0x6D;
+inline constexpr int32_t kKeyPlus = 0xBB;   // the '=' key, '+' with Shift
+inline constexpr int32_t kKeyMinus = 0xBD;  // the '-' key

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "toolkit/ClipboardText.h"
 #include "toolkit/GenericControl.h"
 #include "toolkit/win32/UiResources.h"
 #include "toolkit/ContextMenu.h"
@@ -318,6 +319,7 @@ CNativeBackend& GetWin32Backend() {
 void InstallWin32Toolkit() {
   SetNativeBackend(&GetWin32Backend());
   SetMenuBackend(&GetWin32MenuBackend());
+  SetClipboardBackend(&GetWin32Clipboard());
   SetPainterFactory(&MakeWinControlDC);
   SetTileDisplay(&GetWinTileDisplay());
 }

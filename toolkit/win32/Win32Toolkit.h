@@ -10,11 +10,13 @@
 #include "toolkit/UiMessage.h"
 
 // Makes the Windows backend the toolkit's backend, with the menus and the painter
-// (and the tile display) on USER32 and GDI.
+// (and the tile display) and the clipboard on USER32 and GDI.
 void InstallWin32Toolkit();
 CNativeBackend& GetWin32Backend();
 class CMenuBackend;
 CMenuBackend& GetWin32MenuBackend();
+class CClipboardBackend;
+CClipboardBackend& GetWin32Clipboard();
 
 // The window procedure of every control window (subclassed) and the dialog procedure
 // of every dialog (exported).
@@ -42,3 +44,7 @@ static_assert(kEditWantReturnStyle == ES_WANTRETURN);
 static_assert(kClientEdgeExStyle == WS_EX_CLIENTEDGE);
 static_assert(kKeyTab == VK_TAB && kKeyReturn == VK_RETURN && kKeyEscape == VK_ESCAPE);
 static_assert(kKeyShift == VK_SHIFT && kKeyControl == VK_CONTROL && kKeyAlt == VK_MENU);
+static_assert(kKeyBackspace == VK_BACK && kKeyEnd == VK_END && kKeyHome == VK_HOME);
+static_assert(kKeyLeft == VK_LEFT && kKeyUp == VK_UP && kKeyRight == VK_RIGHT && kKeyDown == VK_DOWN);
+static_assert(kKeyDelete == VK_DELETE && kKeyNumPad0 == VK_NUMPAD0 && kKeyNumPadPlus == VK_ADD);
+static_assert(kKeyNumPadMinus == VK_SUBTRACT && kKeyPlus == VK_OEM_PLUS && kKeyMinus == VK_OEM_MINUS);

@@ -300,6 +300,11 @@ void WinControlDC::MeasureTextOn(HDC dc, const char* text, int32_t fontCode, int
   height = r.bottom - r.top;
 }
 
+void WinControlDC::MeasureLabel(const char* text, int32_t fontCode, int32_t& width, int32_t& height) {
+  width = 0;
+  MeasureTextOn(fDc, text, fontCode, width, height, false);
+}
+
 void WinControlDC::MeasureText(const char* text, int32_t fontCode, int32_t& width, int32_t& height, bool wrap) {
   CMemoryDc dc(CreateCompatibleDC(nullptr));
   MeasureTextOn(dc.Get(), text, fontCode, width, height, wrap);

@@ -66,6 +66,7 @@ class WinControlDC : public ControlDraw {
   void DrawText(const char* text, int32_t fontCode, const CRect& rect, ColorRef colour, int32_t align,
                 bool shadow, ColorRef shadowColour, bool wordWrap) override;
   void DrawImage(const uint8_t* pixels, int32_t width, int32_t height, CPoint position) override;
+  void MeasureLabel(const char* text, int32_t fontCode, int32_t& width, int32_t& height) override;
   void BeginBuffer() override;
   void EndBuffer() override;
   void SetClipRect(const CRect& rect) override;

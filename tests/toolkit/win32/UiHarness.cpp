@@ -412,6 +412,18 @@ bool SaveScreenAreaScreenshot(RECT area, const std::string& path) {
   return std::fclose(file) == 0 && written;
 }
 
+void ShowDialogWithClientSize(CGenericDialog& dialog, int32_t width, int32_t height) {
+  HWND window = static_cast<HWND>(dialog.GetWindow());
+  RECT frame{0, 0, width, height};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)));
+  SetWindowPos(window, HWND_TOP, 40, 40, frame.right - frame.left, frame.bottom - frame.top, SWP_SHOWWINDOW);
+  SetForegroundWindow(window);
+  PumpUntilIdle(&dialog);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  PumpUntilIdle(&dialog);
+}
+
 std::string ScreenshotFolder() {
   const std::string folder = GM_SCREENSHOT_DIR;
   CreateDirectoryA(folder.c_str(), nullptr);

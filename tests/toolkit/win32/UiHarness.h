@@ -110,6 +110,9 @@ void SetModifierKeys(bool shift, bool ctrl, bool alt);
 RECT ScreenRectOf(NativeWindow window);
 POINT CentreOf(NativeWindow window);
 
+// Gives the dialog's window a client area of the size at (40, 40), brings it to the
+// front and lets it paint everything.
+void ShowDialogWithClientSize(CGenericDialog& dialog, int32_t width, int32_t height);
 // A top-level window that stands in for a host's or an owner's window.
 HWND MakePlainTopLevel(const char* title, RECT screen);
 

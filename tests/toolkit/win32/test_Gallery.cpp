@@ -144,10 +144,10 @@ struct CGalleryBuilder {
     auto* disabled = Push("Disabled", false, false, false, false);
     disabled->SetBitmapId(kDot);
     disabled->SetDisabledBitmapId(kGreyDot);
-    auto* image = Place(Add<CShown<CImagePushButton>>(""), 24, 24);
+    auto* image = Place(Add<CShown<CImagePushButton>>(0, kDot, 0, ""), 24, 24);
     image->SetBitmapId(kDot);
     image->SetFrameStyle(CGenericButton::kFrameOnHover);
-    auto* imageHovered = Place(Add<CShown<CImagePushButton>>(""), 24, 24);
+    auto* imageHovered = Place(Add<CShown<CImagePushButton>>(0, kDot, 0, ""), 24, 24);
     imageHovered->SetBitmapId(kDot);
     imageHovered->SetFrameStyle(CGenericButton::kFrameOnHover);
     imageHovered->hovered = true;
@@ -195,17 +195,7 @@ class Gallery : public PainterUi {
 constexpr int32_t kClientWidth = 16 + kLabelWidth + 6 * kCell + 8;
 constexpr int32_t kClientHeight = 12 + 7 * kRowHeight + 43;
 
-void ShowGallery(CGalleryDialog& dialog) {
-  HWND window = ToHwnd(dialog.GetWindow());
-  RECT frame{0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)));
-  SetWindowPos(window, HWND_TOP, 40, 40, frame.right - frame.left, frame.bottom - frame.top, SWP_SHOWWINDOW);
-  SetForegroundWindow(window);
-  PumpUntilIdle(&dialog);
-  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  PumpUntilIdle(&dialog);
-}
+void ShowGallery(CGalleryDialog& dialog) { ShowDialogWithClientSize(dialog, kClientWidth, kClientHeight); }
 
 TEST_F(Gallery, EveryButtonKindInBothThemes) {
   for (int32_t theme : {kThemeBlack, kThemeSilver}) {
