@@ -10,9 +10,11 @@ namespace {
 struct CToken {
   std::string text;
   bool quoted = false;
+  std::string raw;  // a quoted text as written, for paths, whose backslashes are their own
 };
 
 // Splits a line into words and quoted texts; false, with the reason, for a broken quote.
+// Inside quotes \" and \\ stand for " and \; any other backslash is itself.
 bool Tokenize(const std::string& line, std::vector<CToken>& out, std::string& error) {
   size_t i = 0;
   while (i < line.size()) {
@@ -22,14 +24,13 @@ bool Tokenize(const std::string& line, std::vector<CToken>& out, std::string& er
     } else if (c == '#') {
       break;
     } else if (c == '"') {
-      CToken token{"", true};
+      CToken token{"", true, ""};
       for (++i;; ++i) {
         if (i >= line.size()) return error = "a text lacks its closing quote", false;
         if (line[i] == '"') break;
-        if (line[i] == '\\') {
-          if (i + 1 >= line.size() || (line[i + 1] != '"' && line[i + 1] != '\\'))
-            return error = "a backslash in a text escapes only \" and \\", false;
-          ++i;
+        token.raw += line[i];
+        if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+          token.raw += line[++i];
         }
         token.text += line[i];
       }
@@ -40,6 +41,7 @@ bool Tokenize(const std::string& line, std::vector<CToken>& out, std::string& er
     } else {
       CToken token;
       while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') token.text += line[i++];
+      token.raw = token.text;
       out.push_back(std::move(token));
     }
   }
@@ -92,7 +94,7 @@ bool ParseKeyName(const std::string& name, CKeySpec& out) {
     return true;
   }
   if (name.size() >= 2 && name[0] == 'f') {
-    const CToken digits{name.substr(1), false};
+    const CToken digits{name.substr(1), false, ""};
     int32_t n = 0;
     if (digits.text[0] != '0' && ParseNumber(digits, 1, 24, n)) {
       out.key = uint8_t(0x70 + n - 1);
@@ -206,8 +208,8 @@ class CStepParser {
   }
   bool Path(std::string& error) {
     const CToken* t = Next();
-    if (t == nullptr || t->text.empty()) return error = Verb() + " needs a file name", false;
-    mStep.text = t->text;
+    if (t == nullptr || t->raw.empty()) return error = Verb() + " needs a file name", false;
+    mStep.text = t->raw;
     return true;
   }
   bool Ms(std::string& error) {

@@ -26,8 +26,8 @@
 //   dump PATH                  the current window and its child windows as text
 //   close                      WM_CLOSE to the current window
 //
-// Texts are in double quotes (\" and \\ inside); paths may go without quotes when they
-// hold no blank. `#` starts a comment outside quotes; blank lines are ignored.
+// Texts are in double quotes (\" and \\ inside stand for " and \, any other backslash
+// for itself); a path is taken as written, in quotes when it holds a blank. `#` starts a comment outside quotes; blank lines are ignored.
 #pragma once
 
 #include <cstdint>

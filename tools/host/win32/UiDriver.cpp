@@ -117,6 +117,10 @@ RECT RectInClient(HWND window, HWND of) {
   return r;
 }
 
+bool IsInputStep(EUiStep kind) {
+  return kind != EUiStep::kWaitWindow && kind != EUiStep::kWait && kind != EUiStep::kWaitIdle;
+}
+
 }  // namespace
 
 CUiDriver::~CUiDriver() {
@@ -150,14 +154,18 @@ bool CUiDriver::Finish() {
   mTimer = 0;
   ReleaseHeldInput();
   if (mFailed) return false;
-  // A run that ended before the host window opened has its own reason and status.
-  if (mHostWindow != nullptr && mNext < mSteps.size()) {
-    if (mSink)
-      mSink("ui-script: line " + std::to_string(mSteps[mNext].line) + ": the module's call ended before this step " +
-            (mBegun ? "was done" : "ran"));
-    return false;
+  // A run that ended before the host window opened has its own reason and status. An
+  // input step whose first events ended the call (Escape's press, OK's release) is
+  // done: the rest of its input has no window left to go to.
+  if (mHostWindow == nullptr) return true;
+  size_t pending = mNext;
+  if (mBegun && pending < mSteps.size() && IsInputStep(mSteps[pending].kind)) ++pending;
+  if (pending >= mSteps.size()) return true;
+  if (mSink) {
+    mSink("ui-script: line " + std::to_string(mSteps[pending].line) + ": the module's call ended " +
+          (pending == mNext && mBegun ? "while this step waited" : "before this step ran"));
   }
-  return true;
+  return false;
 }
 
 void CALLBACK CUiDriver::OnTimer(HWND, UINT, UINT_PTR, DWORD) noexcept {
