@@ -90,18 +90,25 @@ struct CFoundWindow {
   HWND window;
 };
 
-BOOL CALLBACK FindTitled(HWND window, LPARAM data) {
-  auto& found = *reinterpret_cast<CFoundWindow*>(data);
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  if (process != found.process || !IsWindowVisible(window) || WindowText(window) != *found.title) return TRUE;
-  found.window = window;
+BOOL CALLBACK FindTitled(HWND window, LPARAM data) noexcept {
+  try {
+    auto& found = *reinterpret_cast<CFoundWindow*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != found.process || !IsWindowVisible(window) || WindowText(window) != *found.title) return TRUE;
+    found.window = window;
+  } catch (...) {
+  }
   return FALSE;
 }
 
-BOOL CALLBACK CollectWindow(HWND window, LPARAM data) {
-  reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
-  return TRUE;
+BOOL CALLBACK CollectWindow(HWND window, LPARAM data) noexcept {
+  try {
+    reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+    return TRUE;
+  } catch (...) {
+    return FALSE;
+  }
 }
 
 std::vector<HWND> Descendants(HWND window) {
