@@ -281,7 +281,7 @@ class CommandLine(unittest.TestCase):
         run = denoise("--help")
         self.assertEqual(run.returncode, 0)
         for option in ("--dialog", "--about", "--depth", "--mode", "--mask", "--record", "--play", "--set",
-                       "--withhold", "--fail-advance"):
+                       "--withhold", "--fail-advance", "--ui-script"):
             self.assertIn(option, run.stdout)
 
     def test_bad_invocations_exit_with_2_and_say_why(self):
@@ -292,6 +292,7 @@ class CommandLine(unittest.TestCase):
                            ([src], "give an input and an output"),
                            ([src, path("o.xyz")], "cannot tell the format"),
                            ([src, path("o.png"), "--depth", "12"], "--depth takes 8 or 16"),
+                           ([src, path("o.png"), "--ui-script", path("s.txt")], "--ui-script needs --dialog"),
                            ([src, path("o.png"), "--mode", "cmyk"], "not enabled for CMYKMode with 4")):
             with self.subTest(args=args):
                 run = denoise(*args)
