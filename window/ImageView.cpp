@@ -7,9 +7,9 @@
 #include "engine/ImageFilter.h"
 #include "image/ImageDataProvider.h"
 #include "toolkit/ControlDraw.h"
-#include "toolkit/GenericDialog.h"
 #include "toolkit/NativeBackend.h"
 #include "toolkit/UiMessage.h"
+#include "window/GenericFilterDlg.h"
 #include "window/ImageViewMath.h"
 #include "window/ImageViewZoom.h"
 
@@ -200,19 +200,20 @@ void CImageView::GetBackgroundColor(ColorRef& colour, ControlDraw& painter) {
 
 namespace {
 
-CFilterCommandState* CommandStateOf(CGenericControl& control) {
-  return dynamic_cast<CFilterCommandState*>(control.GetRoot());
+// The menu items' states are the filter window's command rules.
+CGenericFilterDlg* CommandStateOf(CGenericControl& control) {
+  return dynamic_cast<CGenericFilterDlg*>(control.GetRoot());
 }
 
 }  // namespace
 
 bool CImageView::IsContextItemEnabled(int32_t id) {
-  CFilterCommandState* window = CommandStateOf(*this);
+  CGenericFilterDlg* window = CommandStateOf(*this);
   return window != nullptr ? window->IsCommandEnabled(id) : true;
 }
 
 bool CImageView::IsContextItemChecked(int32_t id) {
-  CFilterCommandState* window = CommandStateOf(*this);
+  CGenericFilterDlg* window = CommandStateOf(*this);
   return window != nullptr && window->IsCommandChecked(id);
 }
 

@@ -34,29 +34,12 @@
 #include "model/Timer.h"
 #include "model/ValueList.h"
 #include "toolkit/GenericButton.h"
+#include "window/WindowState.h"
 
 class CImageDataProvider;
 class CImageFilter;
 class CImageViewZoom;
 
-// The window's answers to the enable and check queries of its commands; the view's
-// context menu asks them of its root dialog.
-class CFilterCommandState {
- public:
-  virtual bool IsCommandEnabled(int32_t commandId) = 0;
-  virtual bool IsCommandChecked(int32_t commandId) = 0;
-
- protected:
-  ~CFilterCommandState() = default;
-};
-
-// What the view shows: the result alone, or the original in a first pane above (1) or
-// at the left of (2) the result.
-enum ESplitMode : int32_t {
-  kSplitNone = 0,
-  kSplitHorizontal = 1,
-  kSplitVertical = 2,
-};
 
 class CImageView : public CGenericButton, public CImageFilterHandler, public CTimer {
  public:
@@ -71,6 +54,8 @@ class CImageView : public CGenericButton, public CImageFilterHandler, public CTi
   ~CImageView() override;
 
   // ---- Fields
+  // ESplitMode: the result alone, or the original in a first pane above (1) or at the
+  // left of (2) the result.
   virtual int32_t GetSplitMode() const { return fSplitMode; }
   // A split mode shows the pane captions: opaque for a second, then fading out.
   virtual void SetSplitMode(int32_t mode);

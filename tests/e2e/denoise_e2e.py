@@ -281,7 +281,7 @@ class CommandLine(unittest.TestCase):
         run = denoise("--help")
         self.assertEqual(run.returncode, 0)
         for option in ("--dialog", "--about", "--depth", "--mode", "--mask", "--record", "--play", "--set",
-                       "--withhold", "--fail-advance"):
+                       "--withhold", "--fail-advance", "--ui-script"):
             self.assertIn(option, run.stdout)
 
     def test_bad_invocations_exit_with_2_and_say_why(self):
@@ -292,6 +292,7 @@ class CommandLine(unittest.TestCase):
                            ([src], "give an input and an output"),
                            ([src, path("o.xyz")], "cannot tell the format"),
                            ([src, path("o.png"), "--depth", "12"], "--depth takes 8 or 16"),
+                           ([src, path("o.png"), "--ui-script", path("s.txt")], "--ui-script needs --dialog"),
                            ([src, path("o.png"), "--mode", "cmyk"], "not enabled for CMYKMode with 4")):
             with self.subTest(args=args):
                 run = denoise(*args)
@@ -412,9 +413,12 @@ class CommandLine(unittest.TestCase):
     def test_dialog_without_a_display_runs_under_a_virtual_one(self):
         src, out = path("dialog.png"), path("dialog-out.png")
         pngio.write_png(src, *image(6, 6, 3, 8, 8))
-        run = denoise(src, out, "--dialog", without_display=True)
+        script = path("dialog-script.txt")
+        with open(script, "w", encoding="utf-8") as f:
+            f.write('wait-window "Grainmend"\nwait-idle\nclick-text "取消"\n')
+        run = denoise(src, out, "--dialog", "--ui-script", script, without_display=True)
         self.assertIn("start with playInfo 1, no descriptor, the host window open", run.stdout)
-        # The module has no filter window yet: the call ends as a cancelled window ends it.
+        # The filter window opened; its Cancel button ends the call as cancelled.
         self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
         self.assertIn("result: -128 (cancelled)", run.stdout)
 

@@ -20,7 +20,7 @@ TEST(HostOptions, EveryOptionSetsItsField) {
                      "cmyk1", "--channel", "1", "--mask", "sel.png", "--record", "r.txt", "--play", "p.txt",
                      "--play-info", "0", "--set", "stvK=150", "--set", "'st4B'=-3", "--withhold", "colorspace",
                      "--withhold", "basic", "--fail-advance", "3:-25", "--report", "rep.txt", "--verbose",
-                     "--progress"},
+                     "--progress", "--ui-script", "steps.txt"},
                     o, error))
       << error;
   EXPECT_EQ(o.module, "m.8bf");
@@ -46,6 +46,7 @@ TEST(HostOptions, EveryOptionSetsItsField) {
   EXPECT_EQ(o.report, "rep.txt");
   EXPECT_TRUE(o.verbose);
   EXPECT_TRUE(o.progress);
+  EXPECT_EQ(o.uiScript, "steps.txt");
   EXPECT_FALSE(o.keys);
 }
 
@@ -90,6 +91,7 @@ TEST(HostOptions, RefusalsSayWhat) {
       {{"--module", "m", "a", "b", "--play-info", "3"}, "--play-info"},
       {{"--module", "m", "a", "b", "--bogus"}, "unknown option"},
       {{"--module"}, "needs a value"},
+      {{"--module", "m", "a", "b", "--ui-script", "s.txt"}, "needs --dialog"},
   };
   for (const auto& c : cases) {
     CHostOptions o;
@@ -98,6 +100,7 @@ TEST(HostOptions, RefusalsSayWhat) {
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
   }
   EXPECT_NE(HostUsage().find("--withhold"), std::string::npos);
+  EXPECT_NE(HostUsage().find("--ui-script FILE"), std::string::npos);
 }
 
 TEST(HostOptions, PlanesFromZeroOnlyIsOffUnlessAsked) {

@@ -101,6 +101,7 @@ bool ParseHostOptions(const std::vector<std::string>& args, CHostOptions& out, s
     else if (a == "--record") { if (!value(out.record)) return false; }
     else if (a == "--play") { if (!value(out.play)) return false; }
     else if (a == "--report") { if (!value(out.report)) return false; }
+    else if (a == "--ui-script") { if (!value(out.uiScript)) return false; }
     else if (a == "--shown-names") { if (!value(out.shownInput) || !value(out.shownOutput)) return false; }
     else if (a == "--depth") {
       if (!value(v)) return false;
@@ -152,6 +153,10 @@ bool ParseHostOptions(const std::vector<std::string>& args, CHostOptions& out, s
     error = "--channel applies to --mode cmyk1 only";
     return false;
   }
+  if (!out.uiScript.empty() && !out.dialog) {
+    error = "--ui-script needs --dialog (its steps act on the module's windows)";
+    return false;
+  }
   if (out.module.empty()) {
     error = "no module given (--module FILE)";
     return false;
@@ -189,6 +194,8 @@ std::string HostUsage() {
       "  --dialog             give the module a host window and let it show its\n"
       "                       dialog (playInfo 1); without it the run is silent\n"
       "                       (playInfo 2)\n"
+      "  --ui-script FILE     with --dialog: run the steps in FILE against the module's\n"
+      "                       windows, as a user would; for tests\n"
       "  --depth 8|16         the document's depth (default: the input's)\n"
       "  --mode gray|rgb|lab|cmyk1|cmyk\n"
       "                       the document's colour mode; cmyk1 targets one channel\n"
@@ -210,8 +217,9 @@ std::string HostUsage() {
       "  --help               this text\n"
       "\n"
       "Exit status: 0 when every call's result word was 0; 1 when the module returned\n"
-      "an error; 2 for a bad command line, an unreadable file or a module that cannot\n"
-      "run on this image; 3 when the module succeeded but misbehaved (suites still\n"
+      "an error; 2 for a bad command line, an unreadable file, a module that cannot\n"
+      "run on this image, or a --ui-script step that failed or timed out (the\n"
+      "module's windows are then closed as cancelled); 3 when the module succeeded but misbehaved (suites still\n"
       "held, handles leaked, bad requests); 4 when the module crashed; 5 when the\n"
       "host ran out of memory (no output is written).\n";
 }

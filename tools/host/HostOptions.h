@@ -26,6 +26,7 @@ struct CHostOptions {
   std::string record;       // where to write the descriptor the module returns
   std::string play;         // a descriptor file to pass to the module
   std::string report;       // where to write the report besides standard output
+  std::string uiScript;     // steps run against the module's windows (with --dialog)
   // The names messages give IN and OUT, when they stand in for the user's files (a
   // caller that converts the user's images passes its own temporary files).
   std::string shownInput;

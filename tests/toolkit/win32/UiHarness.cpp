@@ -90,38 +90,22 @@ void InstallTestToolkit() {
 // ---- Pumping ---------------------------------------------------------------------------
 
 void PumpUntilIdle(CGenericDialog* router, int quietMs, int limitMs) {
-  const DWORD start = GetTickCount();
-  DWORD lastMessage = start;
   CModalLoopState state;
-  for (;;) {
-    MSG message;
-    if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      lastMessage = GetTickCount();
-      if (message.message == WM_QUIT) {
-        PostQuitMessage(static_cast<int>(message.wParam));
-        return;
-      }
-      CRouteOutcome outcome;
-      outcome.dispatch = true;
-      if (router != nullptr && router->GetWindow() != nullptr) {
-        outcome = router->RouteMessage(ToUiMessage(message), state);
-      }
-      if (outcome.dispatch) {
+  gm::uidriver::PumpUntilIdle(
+      [&](MSG& message) {
+        CRouteOutcome outcome;
+        outcome.dispatch = true;
+        if (router != nullptr && router->GetWindow() != nullptr) {
+          outcome = router->RouteMessage(ToUiMessage(message), state);
+        }
+        if (!outcome.dispatch) return;
         HWND dialogWindow = static_cast<HWND>(outcome.dialogWindow);
-        if (dialogWindow == nullptr || !IsWindow(dialogWindow) ||
-            !IsDialogMessageA(dialogWindow, &message)) {
+        if (dialogWindow == nullptr || !IsWindow(dialogWindow) || !IsDialogMessageA(dialogWindow, &message)) {
           if (outcome.translate) TranslateMessage(&message);
           DispatchMessageA(&message);
         }
-      }
-      continue;
-    }
-    const DWORD now = GetTickCount();
-    if (now - lastMessage >= static_cast<DWORD>(quietMs) || now - start >= static_cast<DWORD>(limitMs)) {
-      return;
-    }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-  }
+      },
+      quietMs, limitMs);
 }
 
 // ---- Scripts and the watchdog ----------------------------------------------------------
@@ -210,47 +194,7 @@ void CWatchdog::OnTimer(UINT_PTR id) {
   }
 }
 
-// ---- Input -----------------------------------------------------------------------------
-
-void SetModifierKeys(bool shift, bool ctrl, bool alt) {
-  BYTE keys[256];
-  GetKeyboardState(keys);
-  auto set = [&keys](int vk, bool down) { keys[vk] = down ? 0x80 : 0; };
-  set(VK_SHIFT, shift);
-  set(VK_LSHIFT, shift);
-  set(VK_CONTROL, ctrl);
-  set(VK_LCONTROL, ctrl);
-  set(VK_MENU, alt);
-  set(VK_LMENU, alt);
-  SetKeyboardState(keys);
-}
-
-void PostMouse(UINT message, POINT screen, WPARAM wParam) {
-  SetCursorPos(screen.x, screen.y);
-  HWND target = GetCapture();
-  if (target == nullptr) target = WindowFromPoint(screen);
-  if (target == nullptr) return;
-  POINT client = screen;
-  ScreenToClient(target, &client);
-  PostMessageA(target, message, wParam, MAKELPARAM(client.x, client.y));
-}
-
-void PostWheel(POINT screen, int16_t delta) {
-  SetCursorPos(screen.x, screen.y);
-  HWND target = GetFocus();
-  if (target == nullptr) target = GetActiveWindow();
-  PostMessageA(target, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)),
-               MAKELPARAM(screen.x, screen.y));
-}
-
-void PostKey(UINT message, UINT virtualKey, bool shift, bool ctrl) {
-  SetModifierKeys(shift, ctrl, message == WM_SYSKEYDOWN);
-  HWND target = GetFocus();
-  if (target == nullptr) target = GetActiveWindow();
-  LPARAM lParam = 1 | (static_cast<LPARAM>(MapVirtualKeyA(virtualKey, 0)) << 16);
-  if (message == WM_KEYUP || message == WM_SYSKEYUP) lParam |= static_cast<LPARAM>(0xC0000000u);
-  PostMessageA(target, message, virtualKey, lParam);
-}
+// ---- Windows -------------------------------------------------------------------------
 
 RECT ScreenRectOf(NativeWindow window) {
   RECT r{};
@@ -278,83 +222,7 @@ HWND MakePlainTopLevel(const char* title, RECT screen) {
                          nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
-// ---- Rendering and screenshots ---------------------------------------------------------
-
-namespace {
-
-uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
-  static uint32_t table[256];
-  static bool ready = false;
-  if (!ready) {
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      table[n] = c;
-    }
-    ready = true;
-  }
-  crc = ~crc;
-  for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return ~crc;
-}
-
-void PutBigEndian(std::vector<uint8_t>& out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
-  PutBigEndian(out, static_cast<uint32_t>(data.size()));
-  std::vector<uint8_t> body(type, type + 4);
-  body.insert(body.end(), data.begin(), data.end());
-  out.insert(out.end(), body.begin(), body.end());
-  PutBigEndian(out, Crc32(body.data(), body.size()));
-}
-
-// An RGB PNG with stored (uncompressed) deflate blocks: plain, and enough for review.
-std::vector<uint8_t> EncodePng(const uint32_t* pixels, int32_t width, int32_t height) {
-  std::vector<uint8_t> raw;
-  raw.reserve(static_cast<size_t>(height) * (static_cast<size_t>(width) * 3 + 1));
-  for (int32_t y = 0; y < height; ++y) {
-    raw.push_back(0);
-    for (int32_t x = 0; x < width; ++x) {
-      const uint32_t p = pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-      raw.push_back(static_cast<uint8_t>(p >> 16));
-      raw.push_back(static_cast<uint8_t>(p >> 8));
-      raw.push_back(static_cast<uint8_t>(p));
-    }
-  }
-  std::vector<uint8_t> z{0x78, 0x01};
-  size_t at = 0;
-  do {
-    const size_t n = std::min<size_t>(65535, raw.size() - at);
-    z.push_back(at + n == raw.size() ? 1 : 0);
-    z.push_back(static_cast<uint8_t>(n));
-    z.push_back(static_cast<uint8_t>(n >> 8));
-    z.push_back(static_cast<uint8_t>(~n));
-    z.push_back(static_cast<uint8_t>(~n >> 8));
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-             raw.begin() + static_cast<std::ptrdiff_t>(at + n));
-    at += n;
-  } while (at < raw.size());
-  uint32_t a = 1, b = 0;
-  for (uint8_t byte : raw) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
-  }
-  PutBigEndian(z, (b << 16) | a);
-
-  std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<uint8_t> header;
-  PutBigEndian(header, static_cast<uint32_t>(width));
-  PutBigEndian(header, static_cast<uint32_t>(height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});
-  PutChunk(png, "IHDR", header);
-  PutChunk(png, "IDAT", z);
-  PutChunk(png, "IEND", {});
-  return png;
-}
-
-}  // namespace
+// ---- Rendering -------------------------------------------------------------------------
 
 std::vector<uint32_t> RenderControl(CGenericControl& control, int32_t& width, int32_t& height) {
   CRect client;
@@ -368,48 +236,6 @@ std::vector<uint32_t> RenderControl(CGenericControl& control, int32_t& width, in
   control.Draw(painter);
   GdiFlush();
   return std::vector<uint32_t>(dib.pixels, dib.pixels + static_cast<size_t>(width) * static_cast<size_t>(height));
-}
-
-bool SaveWindowScreenshot(HWND window, const std::string& path, std::vector<uint32_t>* pixels,
-                          int32_t* widthOut) {
-  RECT r{};
-  if (!GetWindowRect(window, &r)) return false;
-  const int32_t width = r.right - r.left;
-  const int32_t height = r.bottom - r.top;
-  CMemoryBitmap dib(width, height);
-  if (dib.pixels == nullptr) return false;
-  HDC source = GetWindowDC(window);
-  const BOOL copied = BitBlt(dib.dc, 0, 0, width, height, source, 0, 0, SRCCOPY);
-  ReleaseDC(window, source);
-  GdiFlush();
-  if (!copied) return false;
-  if (pixels != nullptr) {
-    pixels->assign(dib.pixels, dib.pixels + static_cast<size_t>(width) * static_cast<size_t>(height));
-  }
-  if (widthOut != nullptr) *widthOut = width;
-  const std::vector<uint8_t> png = EncodePng(dib.pixels, width, height);
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-  return std::fclose(file) == 0 && written;
-}
-
-bool SaveScreenAreaScreenshot(RECT area, const std::string& path) {
-  const int32_t width = area.right - area.left;
-  const int32_t height = area.bottom - area.top;
-  if (width <= 0 || height <= 0) return false;
-  CMemoryBitmap dib(width, height);
-  if (dib.pixels == nullptr) return false;
-  HDC screen = GetDC(nullptr);
-  const BOOL copied = BitBlt(dib.dc, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-  ReleaseDC(nullptr, screen);
-  GdiFlush();
-  if (!copied) return false;
-  const std::vector<uint8_t> png = EncodePng(dib.pixels, width, height);
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-  return std::fclose(file) == 0 && written;
 }
 
 void ShowDialogWithClientSize(CGenericDialog& dialog, int32_t width, int32_t height) {

@@ -14,6 +14,8 @@
 
 #include "toolkit/ControlDraw.h"
 #include "toolkit/GenericDialog.h"
+#include "tools/uidriver/UiInput.h"
+#include "tools/uidriver/UiScreenshot.h"
 
 // A painter on a device context: fills with GDI. The role colours are the silver
 // greys the painter module will give; the test only needs them stable.
@@ -99,12 +101,14 @@ class CWatchdog {
   bool fFired = false;
 };
 
-// Input as the user would give it: the cursor moves (or the modifier keys are set)
-// first, then the message is posted to the window that would receive it.
-void PostMouse(UINT message, POINT screen, WPARAM wParam = 0);
-void PostWheel(POINT screen, int16_t delta);
-void PostKey(UINT message, UINT virtualKey, bool shift = false, bool ctrl = false);
-void SetModifierKeys(bool shift, bool ctrl, bool alt);
+// Input as the user would give it, and screenshots: the emulated host's UI scripts
+// give theirs through the same functions.
+using gm::uidriver::PostKey;
+using gm::uidriver::PostMouse;
+using gm::uidriver::PostWheel;
+using gm::uidriver::SaveScreenAreaScreenshot;
+using gm::uidriver::SaveWindowScreenshot;
+using gm::uidriver::SetModifierKeys;
 
 // The window's screen rectangle, and a point inside a control (its centre by default).
 RECT ScreenRectOf(NativeWindow window);
@@ -120,11 +124,5 @@ HWND MakePlainTopLevel(const char* title, RECT screen);
 // rows, top-down.
 std::vector<uint32_t> RenderControl(CGenericControl& control, int32_t& width, int32_t& height);
 
-// Copies the screen area of a window into a PNG file; false when it cannot be written.
-// The captured pixels (0x00RRGGBB, top-down) and the width are handed back when asked.
-bool SaveWindowScreenshot(HWND window, const std::string& path,
-                          std::vector<uint32_t>* pixels = nullptr, int32_t* width = nullptr);
-// Copies an area of the screen (windows of several kinds, an open menu) into a PNG file.
-bool SaveScreenAreaScreenshot(RECT area, const std::string& path);
 // The folder screenshots go to (made on first use).
 std::string ScreenshotFolder();

@@ -4,6 +4,7 @@
 #include <io.h>
 
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "tools/host/win32/ComPtr.h"
 #include "tools/host/win32/HostWindow.h"
 #include "tools/host/win32/ModuleLoader.h"
+#include "tools/host/win32/UiDriver.h"
 #include "tools/host/win32/WicCodec.h"
 #include "tools/host/win32/Win32Files.h"
 
@@ -24,6 +26,9 @@ void PrintError(const std::string& text);
 
 class CWin32Environment : public CHostEnvironment {
  public:
+  // `driver`, when given, starts once the host window is open, before any selector
+  // that may show the module's windows.
+  explicit CWin32Environment(CUiDriver* driver) : mDriver(driver) {}
   bool ReadModuleResources(const std::string& path, CLoadedModule& out, std::string& error) override {
     return gm::filterhost::ReadModuleResources(Utf8ToWide(path), out, error);
   }
@@ -65,11 +70,13 @@ class CWin32Environment : public CHostEnvironment {
   }
   intptr_t OpenWindow(const std::string& title, std::string& error) override {
     if (!mWindow.Open(Utf8ToWide(title), error)) return 0;
+    if (mDriver != nullptr) mDriver->Start(mWindow.Handle());
     return reinterpret_cast<intptr_t>(mWindow.Handle());
   }
   CHostPlatform* Platform() override { return &mPlatform; }
 
  private:
+  CUiDriver* mDriver;
   CHostWindow mWindow;
   CGdiHostPlatform mPlatform;
   int32_t mShown = -1;  // the percentage the progress bar shows, -1 when none is shown
@@ -98,6 +105,25 @@ LONG WINAPI OnCrash(EXCEPTION_POINTERS* info) {
   if (gReport != nullptr) Print("report:\n" + gReport->Text());
   ExitProcess(kExitCrashed);
   return EXCEPTION_EXECUTE_HANDLER;
+}
+
+// Reads and checks the script of --ui-script; null, with the reason told, when it
+// cannot run.
+std::unique_ptr<CUiDriver> LoadUiScript(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ReadFileBytes(Utf8ToWide(path), bytes, error)) {
+    PrintError("filterhost: cannot read the UI script " + ShownPath(path) + ": " + error + "\n");
+    return nullptr;
+  }
+  std::vector<CUiStep> steps;
+  auto driver = std::make_unique<CUiDriver>([](const std::string& message) { PrintError(message + "\n"); });
+  if (!ParseUiScript(std::string(bytes.begin(), bytes.end()), steps, error) ||
+      !driver->Prepare(std::move(steps), error)) {
+    PrintError("ui-script: " + error + "\n");
+    return nullptr;
+  }
+  return driver;
 }
 
 }  // namespace
@@ -133,12 +159,15 @@ static int Run(int argc, wchar_t** argv) {
     Print(HostUsage());
     return kExitSuccess;
   }
+  std::unique_ptr<CUiDriver> driver;
+  if (!options.uiScript.empty() && (driver = LoadUiScript(options.uiScript)) == nullptr) return kExitCannotRun;
   CComScope com;
-  CWin32Environment environment;
+  CWin32Environment environment(driver.get());
   CHostReport report;
   gReport = &report;
   CRunOutcome outcome;
-  const int status = RunHostSession(options, environment, report, outcome);
+  int status = RunHostSession(options, environment, report, outcome);
+  if (driver != nullptr && !driver->Finish()) status = kExitCannotRun;
   // A run that never reached the module has nothing to report beyond its details.
   const std::string text = outcome.details + (report.Selectors().empty() ? "" : "report:\n" + report.Text());
   Print(options.verbose ? text : outcome.line);
