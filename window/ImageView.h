@@ -173,6 +173,9 @@ class CImageView : public CGenericButton, public CImageFilterHandler, public CTi
   void DrawOriginalPane(ControlDraw& painter);
   void DrawResultTiles(ControlDraw& painter, CRect& bounds, bool collect);
   void DrawPlaceholderTiles(ControlDraw& painter, CRect& bounds);
+  // The visible tiles of the current original image at their places in the first pane,
+  // or in the second (the placeholders of results not yet rendered).
+  void DrawOriginalTiles(ControlDraw& painter, CRect& bounds, bool inFirstPane);
   // Paints one tile of the current level at the origin without redraw and grows the
   // bounds; without a full-size source its display bitmap goes at once.
   void PaintTileAt(ControlDraw& painter, CImageTile& tile, float x, float y, CRect& bounds);
@@ -187,6 +190,8 @@ class CImageView : public CGenericButton, public CImageFilterHandler, public CTi
 
  private:
   CRect ClientArea();
+  // Where a tile's outer top-left corner is painted in a pane.
+  void TileOriginIn(const CRect& pane, const CImageTile& tile, float& x, float& y);
 
   bool fPanning = false;
   bool fPanStartedInFirstPane = false;

@@ -41,20 +41,19 @@ CRect CImageView::GetSecondPaneRect() {
   return pane;
 }
 
-void CImageView::GetOriginalTileOrigin(const CImageTile& tile, float& x, float& y) {
+void CImageView::TileOriginIn(const CRect& pane, const CImageTile& tile, float& x, float& y) {
   const float scale = GetDisplayScale();
   const CRect outer = tile.GetOuterRect();
-  const CRect pane = GetFirstPaneRect();
   x = scale * static_cast<float>(outer.left) / 100.0f + static_cast<float>(pane.left + fScroll.x);
   y = scale * static_cast<float>(outer.top) / 100.0f + static_cast<float>(pane.top + fScroll.y);
 }
 
+void CImageView::GetOriginalTileOrigin(const CImageTile& tile, float& x, float& y) {
+  TileOriginIn(GetFirstPaneRect(), tile, x, y);
+}
+
 void CImageView::GetResultTileOrigin(const CImageTile& tile, float& x, float& y) {
-  const float scale = GetDisplayScale();
-  const CRect outer = tile.GetOuterRect();
-  const CRect pane = GetSecondPaneRect();
-  x = scale * static_cast<float>(outer.left) / 100.0f + static_cast<float>(pane.left + fScroll.x);
-  y = scale * static_cast<float>(outer.top) / 100.0f + static_cast<float>(pane.top + fScroll.y);
+  TileOriginIn(GetSecondPaneRect(), tile, x, y);
 }
 
 // Both panes show the same part of the image, so one test serves both.

@@ -172,32 +172,30 @@ void CImageView::PaintTileAt(ControlDraw& painter, CImageTile& tile, float x, fl
   Grow(bounds, painted);
 }
 
-void CImageView::DrawPlaceholderTiles(ControlDraw& painter, CRect& bounds) {
+void CImageView::DrawOriginalTiles(ControlDraw& painter, CRect& bounds, bool inFirstPane) {
   CImage& original = GetOriginalImage();
   for (int32_t i = 0; i < original.GetTileCount(); ++i) {
     CImageTile& tile = original.GetTile(i);
     if (!IsTileVisible(tile)) continue;
     float x = 0.0f;
     float y = 0.0f;
-    GetResultTileOrigin(tile, x, y);
+    if (inFirstPane) {
+      GetOriginalTileOrigin(tile, x, y);
+    } else {
+      GetResultTileOrigin(tile, x, y);
+    }
     PaintTileAt(painter, tile, x, y, bounds);
   }
 }
+
+void CImageView::DrawPlaceholderTiles(ControlDraw& painter, CRect& bounds) { DrawOriginalTiles(painter, bounds, false); }
 
 void CImageView::DrawOriginalPane(ControlDraw& painter) {
   painter.BeginBuffer();
   const CRect pane = GetFirstPaneRect();
   painter.SetClipRect(pane);
   CRect bounds = kEmptyBounds;
-  CImage& original = GetOriginalImage();
-  for (int32_t i = 0; i < original.GetTileCount(); ++i) {
-    CImageTile& tile = original.GetTile(i);
-    if (!IsTileVisible(tile)) continue;
-    float x = 0.0f;
-    float y = 0.0f;
-    GetOriginalTileOrigin(tile, x, y);
-    PaintTileAt(painter, tile, x, y, bounds);
-  }
+  DrawOriginalTiles(painter, bounds, true);
   OutlineBounds(painter, bounds, pane);
   painter.EndBuffer();
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PaintSurface.h"
 #include "UiHarness.h"
 
 #include <objbase.h>
@@ -240,18 +241,15 @@ int32_t CountMismatches(CViewCall& run, const CValueDataList& values, const CSho
   return mismatches;
 }
 
-class ImageViewUi : public ::testing::Test {
+class ImageViewUi : public PainterUi {
  public:
   static void SetUpTestSuite() {
     // The image codecs are COM objects.
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    InstallWin32Toolkit();
-    CreateUiFonts();
-    LoadUiLibraries(nullptr);
+    PainterUi::SetUpTestSuite();
   }
   static void TearDownTestSuite() {
-    ReleaseUiLibraries();
-    DeleteUiFonts();
+    PainterUi::TearDownTestSuite();
     CoUninitialize();
   }
 
