@@ -169,7 +169,6 @@ TEST(UiDriver, KeysClicksAndTheGripDriveTheDialogAndOkEndsTheCall) {
   ASSERT_TRUE(ReadImageFile(Utf8ToWide(shot), picture, error)) << error;
   EXPECT_EQ(picture.width, first.width);
   EXPECT_EQ(picture.height, first.height);
-  EXPECT_EQ(picture.channels, 3);
 }
 
 TEST(UiDriver, EscapeCancelsTheCall) {

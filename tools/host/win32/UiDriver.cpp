@@ -41,27 +41,6 @@ std::pair<UINT, bool> ButtonChangeOf(UINT message) {
   }
 }
 
-bool Utf8ToWideStrict(const std::string& text, std::wstring& out) {
-  out.clear();
-  if (text.empty()) return true;
-  const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), int(text.size()), nullptr, 0);
-  if (n <= 0) return false;
-  out.resize(size_t(n));
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), int(text.size()), out.data(), n);
-  return true;
-}
-
-bool WideToCodePage(const std::wstring& text, std::string& out) {
-  out.clear();
-  if (text.empty()) return true;
-  BOOL lost = FALSE;
-  const int n = WideCharToMultiByte(kCodePage, 0, text.data(), int(text.size()), nullptr, 0, nullptr, &lost);
-  if (n <= 0 || lost) return false;
-  out.resize(size_t(n));
-  WideCharToMultiByte(kCodePage, 0, text.data(), int(text.size()), out.data(), n, nullptr, nullptr);
-  return true;
-}
-
 std::string WindowText(HWND window) {
   char text[1024] = {};
   GetWindowTextA(window, text, int(sizeof text));
@@ -71,11 +50,7 @@ std::string WindowText(HWND window) {
 // A window text (code page 936) in UTF-8 for the dump, quoted as the script quotes.
 std::string QuotedUtf8(const std::string& ansi) {
   std::wstring wide;
-  if (!ansi.empty()) {
-    const int n = MultiByteToWideChar(kCodePage, 0, ansi.data(), int(ansi.size()), nullptr, 0);
-    wide.resize(size_t(n > 0 ? n : 0));
-    if (n > 0) MultiByteToWideChar(kCodePage, 0, ansi.data(), int(ansi.size()), wide.data(), n);
-  }
+  CodePageToWide(ansi, kCodePage, false, wide);
   std::string out = "\"";
   for (char c : WideToUtf8(wide)) {
     if (c == '"' || c == '\\') out += '\\';
@@ -142,9 +117,9 @@ bool CUiDriver::Prepare(std::vector<CUiStep> steps, std::string& error) {
   for (size_t i = 0; i < mSteps.size(); ++i) {
     const CUiStep& step = mSteps[i];
     const std::string line = "line " + std::to_string(step.line) + ": ";
-    if (!Utf8ToWideStrict(step.text, mWide[i])) return error = line + "the text is not UTF-8", false;
+    if (!CodePageToWide(step.text, CP_UTF8, true, mWide[i])) return error = line + "the text is not UTF-8", false;
     const bool compared = step.kind == EUiStep::kWaitWindow || step.kind == EUiStep::kClickText;
-    if (compared && !WideToCodePage(mWide[i], mAnsi[i]))
+    if (compared && !WideToCodePage(mWide[i], kCodePage, mAnsi[i]))
       return error = line + "the text has characters that code page 936 cannot hold", false;
   }
   return true;
