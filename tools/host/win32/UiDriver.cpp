@@ -205,10 +205,7 @@ CUiDriver::EProgress CUiDriver::Run(const CUiStep& step) {
     case EUiStep::kKey:
     case EUiStep::kKeyDown:
     case EUiStep::kKeyUp: return Keys(step);
-    case EUiStep::kType:
-      if (!HaveWindow()) return EProgress::kFailed;
-      uidriver::PostCharacters(mWide[mNext]);
-      return EProgress::kDone;
+    case EUiStep::kType: return Type(step);
     case EUiStep::kWheel: return Wheel(step);
     case EUiStep::kScreenshot: return Screenshot(step);
     case EUiStep::kDump: return Dump(step);
@@ -373,8 +370,42 @@ CUiDriver::EProgress CUiDriver::Keys(const CUiStep& step) {
       }
     }
   }
+  return PostPlannedKey();
+}
+
+// Typing as the keyboard gives it: a character that the keyboard layout has a key for
+// is that key pressed and released (with Shift as needed), which the loop translates
+// into the character; any other comes as the character alone, as from an input method.
+CUiDriver::EProgress CUiDriver::Type(const CUiStep&) {
+  if (mPhase == 0) {
+    if (!HaveWindow()) return EProgress::kFailed;
+    mKeys.clear();
+    for (wchar_t unit : mWide[mNext]) {
+      const SHORT scan = VkKeyScanW(unit);
+      const UINT key = LOBYTE(scan);
+      const UINT shifts = HIBYTE(scan);
+      if (scan == -1 || (shifts & ~1u) != 0) {
+        mKeys.push_back({0, true, false, unit});
+        continue;
+      }
+      const bool shift = (shifts & 1u) != 0 && !uidriver::IsKeyStateDown(VK_SHIFT);
+      if (shift) mKeys.push_back({VK_SHIFT, true, false});
+      mKeys.push_back({key, true, false});
+      mKeys.push_back({key, false, false});
+      if (shift) mKeys.push_back({VK_SHIFT, false, false});
+    }
+    if (mKeys.empty()) return EProgress::kDone;
+  }
+  return PostPlannedKey();
+}
+
+CUiDriver::EProgress CUiDriver::PostPlannedKey() {
   const CInputEvent& e = mKeys[size_t(mPhase)];
-  uidriver::PostKeyEvent(e.key, e.down, e.extended);
+  if (e.character != 0) {
+    uidriver::PostCharacter(e.character);
+  } else {
+    uidriver::PostKeyEvent(e.key, e.down, e.extended);
+  }
   return ++mPhase >= int32_t(mKeys.size()) ? EProgress::kDone : EProgress::kNotYet;
 }
 

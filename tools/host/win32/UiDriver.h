@@ -38,9 +38,10 @@ class CUiDriver {
  private:
   enum class EProgress { kDone, kNotYet, kFailed };
   struct CInputEvent {
-    UINT key;        // a virtual key, or a mouse button's VK_ code
+    UINT key;        // a virtual key
     bool down;
     bool extended;
+    wchar_t character = 0;  // not 0: a character without a key instead
   };
 
   static void CALLBACK OnTimer(HWND window, UINT message, UINT_PTR id, DWORD time) noexcept;
@@ -56,6 +57,7 @@ class CUiDriver {
   EProgress Mouse(const CUiStep& step);
   EProgress ClickText(const CUiStep& step);
   EProgress Keys(const CUiStep& step);
+  EProgress Type(const CUiStep& step);
   EProgress Wheel(const CUiStep& step);
   EProgress Screenshot(const CUiStep& step);
   EProgress Dump(const CUiStep& step);
@@ -65,6 +67,8 @@ class CUiDriver {
   bool HaveWindow();
   // One mouse event of the sequence planned for the running step.
   EProgress PostPlannedMouse();
+  // One key event of the sequence planned for the running step.
+  EProgress PostPlannedKey();
 
   CErrorSink mSink;
   std::vector<CUiStep> mSteps;
