@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "tools/host/HostSession.h"
 #include "tools/host/win32/Win32Files.h"
 #include "tools/uidriver/UiInput.h"
 #include "tools/uidriver/UiScreenshot.h"
@@ -11,6 +12,9 @@ namespace gm::filterhost {
 namespace {
 
 constexpr UINT kTickMs = 20;
+// How long the module's windows may take to close after a failure before the host
+// gives up on the call and ends itself.
+constexpr DWORD kCloseGraceMs = 10000;
 constexpr UINT kCodePage = 936;
 
 // The one driver the thread timer reaches (a host runs one script).
@@ -164,7 +168,11 @@ void CUiDriver::Tick() {
     explicit CGuard(bool& f) : flag(f) { flag = true; }
     ~CGuard() { flag = false; }
   } guard(mInTick);
-  if (mFailed) return CloseModuleWindows();
+  if (mFailed) {
+    if (GetTickCount() - mFailedAt < kCloseGraceMs) return CloseModuleWindows();
+    if (mSink) mSink("ui-script: the module's windows did not close; the host ends the run");
+    ExitProcess(kExitCannotRun);
+  }
   if (mNext >= mSteps.size()) return;
   if (!mBegun) {
     mBegun = true;
@@ -219,6 +227,7 @@ CUiDriver::EProgress CUiDriver::Run(const CUiStep& step) {
 
 CUiDriver::EProgress CUiDriver::Fail(const std::string& why) {
   mFailed = true;
+  mFailedAt = GetTickCount();
   if (mSink) mSink("ui-script: line " + std::to_string(mSteps[mNext].line) + ": " + why);
   ReleaseHeldInput();
   return EProgress::kFailed;

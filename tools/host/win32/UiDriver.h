@@ -3,7 +3,8 @@
 // loop dispatches it, so every step runs on the UI thread, one step (or one input
 // event of a step) a tick. A step that waits answers "not yet" until its condition
 // holds or its time runs out. A failure says why on the error sink and closes every
-// window of the module as cancelled, so the call ends. [host thread]
+// window of the module as cancelled, so the call ends (and when they do not close
+// within ten seconds, the host ends with status 2). [host thread]
 #pragma once
 
 #include <cstdint>
@@ -84,6 +85,7 @@ class CUiDriver {
   int32_t mIdleTicks = 0;
   bool mInTick = false;                // a step runs (perhaps a nested loop): later ticks wait
   bool mFailed = false;
+  DWORD mFailedAt = 0;
   // The running step's planned input: screen points with the message for each.
   std::vector<std::pair<POINT, UINT>> mMouse;
   std::vector<CInputEvent> mKeys;
