@@ -250,7 +250,9 @@ TEST_F(TreeControl, MovesAndKeysSkipRowsThatCannotBeSelected) {
     EXPECT_EQ(tree.GetSelectedItem()->text, s.selected);
     const std::vector<std::string> log = tree.TakeLog();
     EXPECT_EQ(log.size(), s.reported ? 1u : 0u);
-    if (s.reported) EXPECT_EQ(log[0], s.key == kKeyHome || s.key == kKeyEnd ? "Selection" : "Selection");
+    if (s.reported && !log.empty()) {
+      EXPECT_EQ(log[0], "Selection");
+    }
   }
   // Down at the last selectable row still scrolls it into view.
   tree.SetScrollPosition(0, 0);
@@ -301,6 +303,13 @@ TEST_F(TreeControl, WheelScrollsOrMovesTheSelection) {
   tree.OnMouseWheel(CPoint{}, 120);
   EXPECT_EQ(tree.GetScrollPosition().y, 16);
   tree.OnMouseWheel(CPoint{}, 480);
+  EXPECT_EQ(tree.GetScrollPosition().y, 0);
+  // Fractions of a notch scroll their share, at least a pixel.
+  tree.OnMouseWheel(CPoint{}, -30);
+  EXPECT_EQ(tree.GetScrollPosition().y, 4);
+  tree.OnMouseWheel(CPoint{}, -5);
+  EXPECT_EQ(tree.GetScrollPosition().y, 5);
+  tree.OnMouseWheel(CPoint{}, 120);
   EXPECT_EQ(tree.GetScrollPosition().y, 0);
   EXPECT_EQ(tree.GetSelectedItem(), nullptr);
   // With Shift the wheel moves the selection (up is previous); the scroll wheel always does.
