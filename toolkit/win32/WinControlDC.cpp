@@ -305,6 +305,15 @@ void WinControlDC::MeasureLabel(const char* text, int32_t fontCode, int32_t& wid
   MeasureTextOn(fDc, text, fontCode, width, height, false);
 }
 
+void WinControlDC::MeasureWrappedText(const char* text, int32_t fontCode, int32_t& width, int32_t& height,
+                                      bool wrap) {
+  if (fDc != nullptr) {
+    MeasureTextOn(fDc, text, fontCode, width, height, wrap);
+  } else {
+    MeasureText(text, fontCode, width, height, wrap);
+  }
+}
+
 void WinControlDC::MeasureText(const char* text, int32_t fontCode, int32_t& width, int32_t& height, bool wrap) {
   CMemoryDc dc(CreateCompatibleDC(nullptr));
   MeasureTextOn(dc.Get(), text, fontCode, width, height, wrap);
