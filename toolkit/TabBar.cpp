@@ -11,12 +11,14 @@
 
 #include "toolkit/FilterParamGroup.h"
 #include "toolkit/GenericDialog.h"
+#include "toolkit/TabDropDown.h"
 
 // ---- CTabStrip -----------------------------------------------------------------------------------
 
 CTabStrip::CTabStrip(CTabBar* bar, const char* text, uint32_t id)
     : CGenericControl(bar, text), fId(id), fCloseButton(bar, this) {
   fCloseButton.SetWantsNativeWindow(false);
+  fCloseButton.Show(false);
   fCloseButton.Show(false);
 }
 
@@ -42,6 +44,13 @@ CTabBar::CTabBar(CGenericControl* parent) : CGenericContainer(parent, "") {
 }
 
 CTabBar::~CTabBar() = default;
+
+void CTabBar::SetTabDropDown(std::unique_ptr<CTabDropDown> dropDown) {
+  fDropDown = std::move(dropDown);
+  if (fDropDown == nullptr) return;
+  fDropDown->SetHorzAlign(kAlignNotLaidOut);
+  fDropDown->SetVertAlign(kAlignNotLaidOut);
+}
 
 CTabStrip* CTabBar::GetTab(int32_t index) const { return static_cast<CTabStrip*>(GetChild(index)); }
 
@@ -142,11 +151,18 @@ void CTabBar::SetRect(const CRect& rect) {
   fFullRect = rect;
   fFullRect.bottom = rect.top + GetHeight();
   CRect tabArea = rect;
+  if (fDropDown != nullptr && fShowDropDown) {
+    tabArea.left += 1;
+    tabArea.right -= kDropDownInset;
+    fDropDown->SetRect(CRect{fFullRect.right - 62, fFullRect.top + 1, fFullRect.right - 1,
+                             fFullRect.top + GetHeight() - 1});
+  }
   CGenericContainer::SetRect(tabArea);
 }
 
 void CTabBar::Realize(bool refresh) {
   CGenericContainer::Realize(refresh);
+  if (fDropDown != nullptr) fDropDown->Realize(refresh);
 }
 
 void CTabBar::Show(bool flag) {
@@ -155,18 +171,25 @@ void CTabBar::Show(bool flag) {
   for (CGenericControl* c = GetFirstChild(); c != nullptr; c = c->GetNextSibling(), ++index) {
     c->Show(flag && index == fCurrentTab);
   }
+  if (fDropDown != nullptr) fDropDown->Show(flag && fShowDropDown);
 }
 
 void CTabBar::Enable(bool flag) {
   CGenericContainer::Enable(flag);
+  if (fDropDown != nullptr) fDropDown->Enable(flag);
 }
 
 void CTabBar::Refresh() {
   CGenericContainer::Refresh();
+  if (fDropDown != nullptr) fDropDown->Refresh();
 }
 
 void CTabBar::Invalidate(bool updateNow, bool erase) {
   CGenericControl::Invalidate(updateNow, erase);
+  if (fDropDown != nullptr) {
+    fDropDown->FillList();
+    fDropDown->Invalidate(updateNow, erase);
+  }
 }
 
 // ---- The mouse -------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 
 class CFilterParamGroup;
 class CTabBar;
+class CTabDropDown;
 
 // One tab: its text is the label, its tool tip the tab's. Showing, enabling and
 // refreshing it act on its page.
@@ -77,6 +78,9 @@ class CTabBar : public CGenericContainer {
   int32_t GetScrollOffset() const { return fScrollOffset; }
   bool CanScrollBack() const { return fCanScrollBack; }
   bool CanScrollForward() const { return fCanScrollForward; }
+  // The tab-list drop-down (set by derived bars); the bar owns it.
+  void SetTabDropDown(std::unique_ptr<CTabDropDown> dropDown);
+  CTabDropDown* GetTabDropDown() const { return fDropDown.get(); }
 
   // ---- Tabs and pages
   // Called by a tab's close cross; the preview tab bar deletes the preview.
@@ -144,6 +148,7 @@ class CTabBar : public CGenericContainer {
   bool fClosableTabs = false;
   bool fTopLine = true;
   CFilterParamGroup* fPageContainer = nullptr;  // a child of the bar's parent
+  std::unique_ptr<CTabDropDown> fDropDown;
   bool fShowDropDown = false;
   int32_t fScrollOffset = 0;
   bool fCanScrollBack = false;

@@ -8,6 +8,7 @@
 
 #include "toolkit/ControlDraw.h"
 #include "toolkit/TabBar.h"
+#include "toolkit/TabDropDown.h"
 
 int32_t CTabBar::TabTextWidth(ControlDraw& painter, const CTabStrip& tab) const {
   int32_t width = 0;
@@ -89,6 +90,8 @@ void CTabBar::Draw(ControlDraw& painter) {
     painter.DrawLine(CPoint{client.left, client.top}, CPoint{client.right, client.top}, painter.Darken(ground));
   }
   LayoutTabs(painter);
+  // The spin buttons follow what the strip can do now, not at the last refill.
+  if (fDropDown != nullptr) fDropDown->UpdateButtons();
   for (int32_t i = GetTabCount() - 1; i >= 0; --i) {
     CTabStrip* tab = GetTab(i);
     DrawTab(painter, *tab, tab->GetText(), *tab->GetRect(), i == fCurrentTab, i);
