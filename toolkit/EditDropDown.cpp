@@ -32,6 +32,7 @@ void CEditDropDownTextBox::OnDialogMouseDown() {
 CEditDropDown::CEditDropDown(CGenericControl* parent, const char* caption, CGenericDialog* ownerDialog)
     : CGenericDropDown(parent, caption, ownerDialog) {
   fTextBox = AddPart(std::make_unique<CEditDropDownTextBox>(parent, this));
+  SetFacePart(fTextBox);
 }
 
 void CEditDropDown::SetRect(const CRect& rect) {
@@ -55,29 +56,6 @@ void CEditDropDown::SetText(const char* text) {
 const char* CEditDropDown::GetText() const {
   fTextCopy = TypedText();
   return fTextCopy.c_str();
-}
-
-void CEditDropDown::SetFocus() {
-  if (fTextBox != nullptr) fTextBox->SetFocus();
-}
-
-void CEditDropDown::Enable(bool flag) {
-  CGenericDropDown::Enable(flag);
-  if (fTextBox != nullptr) fTextBox->Enable(flag);
-}
-
-void CEditDropDown::Show(bool flag) {
-  CGenericDropDown::Show(flag);
-  if (fTextBox != nullptr) fTextBox->Show(flag);
-}
-
-void CEditDropDown::Refresh() {
-  CGenericDropDown::Refresh();
-  if (fTextBox != nullptr) fTextBox->Refresh();
-}
-
-bool CEditDropDown::IsHovered2() const {
-  return CGenericDropDown::IsHovered2() || (fTextBox != nullptr && fTextBox->IsHovered());
 }
 
 // ---- Items --------------------------------------------------------------------------------------

@@ -59,11 +59,6 @@ class CEditDropDown : public CGenericDropDown {
   // The text box's text (what the user typed).
   void SetText(const char* text) override;
   const char* GetText() const override;
-  void SetFocus() override;
-  void Enable(bool flag) override;
-  void Show(bool flag) override;
-  void Refresh() override;
-  bool IsHovered2() const override;
   // Opening leaves the keyboard focus in the text box; closing a filtered list shows
   // all items again.
   void ShowPopup(bool open) override;

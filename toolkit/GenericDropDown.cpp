@@ -6,6 +6,7 @@
 #include "toolkit/GenericDropDown.h"
 
 #include <memory>
+#include <vector>
 
 #include "toolkit/NativeBackend.h"
 #include "toolkit/SimpleControls.h"
@@ -75,25 +76,39 @@ void CGenericDropDown::SetRect(const CRect& rect) {
   if (fArrow != nullptr) fArrow->PlaceAtOwner();
 }
 
+std::vector<CGenericControl*> CGenericDropDown::Parts() const {
+  std::vector<CGenericControl*> parts;
+  for (CGenericControl* part : {static_cast<CGenericControl*>(fArrow), static_cast<CGenericControl*>(fCaption),
+                                fFacePart}) {
+    if (part != nullptr) parts.push_back(part);
+  }
+  return parts;
+}
+
 void CGenericDropDown::Enable(bool flag) {
   CGenericContainer::Enable(flag);
-  if (fArrow != nullptr) fArrow->Enable(flag);
-  if (fCaption != nullptr) fCaption->Enable(flag);
+  for (CGenericControl* part : Parts()) part->Enable(flag);
 }
 
 void CGenericDropDown::Show(bool flag) {
   CGenericContainer::Show(flag);
   if (fArrow != nullptr) fArrow->Show(flag);
   if (fCaption != nullptr) fCaption->Show(flag && fCaption->GetText()[0] != 0);
+  if (fFacePart != nullptr) fFacePart->Show(flag);
 }
 
 void CGenericDropDown::Refresh() {
   CGenericContainer::Refresh();
-  if (fArrow != nullptr) fArrow->Refresh();
-  if (fCaption != nullptr) fCaption->Refresh();
+  for (CGenericControl* part : Parts()) part->Refresh();
 }
 
-bool CGenericDropDown::IsHovered2() const { return fArrow != nullptr && fArrow->IsHovered(); }
+void CGenericDropDown::SetFocus() {
+  if (fFacePart != nullptr) fFacePart->SetFocus();
+}
+
+bool CGenericDropDown::IsHovered2() const {
+  return (fArrow != nullptr && fArrow->IsHovered()) || (fFacePart != nullptr && fFacePart->IsHovered());
+}
 
 // ---- Input ----------------------------------------------------------------------------------------
 
@@ -150,6 +165,7 @@ void CGenericDropDown::OnMouseWheel(CPoint /*point*/, int32_t delta) {
 CComboDropDown::CComboDropDown(CGenericControl* parent, const char* caption, CGenericDialog* ownerDialog)
     : CGenericDropDown(parent, caption, ownerDialog) {
   fFace = AddPart(std::make_unique<CSelectionButton>(parent, this));
+  SetFacePart(fFace);
 }
 
 void CComboDropDown::SetRect(const CRect& rect) {
@@ -158,29 +174,6 @@ void CComboDropDown::SetRect(const CRect& rect) {
   CRect face;
   GetListRect(face);
   fFace->CGenericButton::SetRect(face);
-}
-
-void CComboDropDown::Enable(bool flag) {
-  CGenericDropDown::Enable(flag);
-  if (fFace != nullptr) fFace->Enable(flag);
-}
-
-void CComboDropDown::Show(bool flag) {
-  CGenericDropDown::Show(flag);
-  if (fFace != nullptr) fFace->Show(flag);
-}
-
-void CComboDropDown::Refresh() {
-  CGenericDropDown::Refresh();
-  if (fFace != nullptr) fFace->Refresh();
-}
-
-void CComboDropDown::SetFocus() {
-  if (fFace != nullptr) fFace->SetFocus();
-}
-
-bool CComboDropDown::IsHovered2() const {
-  return CGenericDropDown::IsHovered2() || (fFace != nullptr && fFace->IsHovered());
 }
 
 void CComboDropDown::OnItemSelected(CTreeItem* /*item*/, bool /*byUser*/) {

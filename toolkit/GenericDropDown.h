@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "toolkit/GenericDialog.h"
 #include "toolkit/PushButtons.h"
@@ -130,6 +131,7 @@ class CGenericDropDown : public CGenericContainer {
   void Enable(bool flag) override;
   void Show(bool flag) override;
   void Refresh() override;
+  void SetFocus() override;
   bool OnKeyDown(int32_t key) override;
   bool OnKeyUp(int32_t key) override;
   void OnLeftButtonUp(CPoint point) override;
@@ -148,6 +150,11 @@ class CGenericDropDown : public CGenericContainer {
   }
   // Moves the list's selection (MoveSelection's directions), reporting the change.
   void MoveListSelection(int32_t direction);
+  // The kind's face (a selection button or a text box): enabled, shown, refreshed and
+  // focused with the field, and hovered for it.
+  void SetFacePart(CGenericControl* part) { fFacePart = part; }
+  // The arrow, the caption and the face that exist.
+  std::vector<CGenericControl*> Parts() const;
 
  private:
   CGenericDropDownDlg fPopup;
@@ -157,6 +164,7 @@ class CGenericDropDown : public CGenericContainer {
   int32_t fMaxPopupHeight = kDefaultMaxPopupHeight;
   CMenuButton* fArrow = nullptr;    // a child of the parent
   CFilterLabel* fCaption = nullptr;  // a child of the parent
+  CGenericControl* fFacePart = nullptr;  // a child of the parent
   int32_t fCaptionWidth = kDefaultCaptionWidth;
   bool fNoReopen = false;
   CGenericDialog* fOwnerDialog;  // not owned
@@ -172,11 +180,6 @@ class CComboDropDown : public CGenericDropDown {
   CSelectionButton* GetFace() const { return fFace; }
 
   void SetRect(const CRect& rect) override;
-  void Enable(bool flag) override;
-  void Show(bool flag) override;
-  void Refresh() override;
-  void SetFocus() override;
-  bool IsHovered2() const override;
   void OnItemSelected(CTreeItem* item, bool byUser) override;
 
  private:

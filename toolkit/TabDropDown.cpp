@@ -2,7 +2,8 @@
 
 #include "toolkit/TabBar.h"
 
-CTabDropDown::CTabDropDown(CGenericControl* parent, const char* caption, CTabBar* bar, CGenericDialog* ownerDialog)
+CTabDropDown::CTabDropDown(CGenericControl* parent, const char* caption, CTabBar* bar,
+                           CGenericDialog* ownerDialog)
     : CSpinDropDown(parent, caption, ownerDialog), fBar(bar) {
   const struct {
     CSpinDropDownButton* button;

@@ -43,23 +43,29 @@ CRect Place(const CPopupPlacementRequest& r, CFakeList& list) {
   return CPopupPlacement::Compute(r, [&list](int32_t width) { return list.Layout(width); });
 }
 
-TEST(PopupPlacement, GoesBelowTheFieldOrAboveItNearTheBottomEdge) {
+TEST(PopupPlacement, GoesBelowOrAboveTheFieldAndStaysInsideTheWorkArea) {
   struct Case {
     const char* what;
     CRect field;
     int32_t rows;
+    int32_t naturalWidth;
     const char* expected;
   };
   const Case cases[] = {
-      {"room below", {100, 100, 300, 122}, 10, "100,122,300,324"},
-      {"near the bottom: above", {100, 900, 300, 922}, 10, "100,698,300,900"},
-      {"fits below even near the bottom", {100, 900, 300, 922}, 4, "100,922,300,1004"},
-      {"less room above than below: below, cut", {100, 400, 300, 422}, 40, "100,422,300,1024"},
-      {"an empty list: the insets alone", {100, 100, 300, 122}, 0, "100,122,300,124"},
+      {"room below", {100, 100, 300, 122}, 10, 150, "100,122,300,324"},
+      {"near the bottom: above", {100, 900, 300, 922}, 10, 150, "100,698,300,900"},
+      {"fits below even near the bottom", {100, 900, 300, 922}, 4, 150, "100,922,300,1004"},
+      {"less room above than below: below, cut", {100, 400, 300, 422}, 40, 150, "100,422,300,1024"},
+      {"an empty list: the insets alone", {100, 100, 300, 122}, 0, 150, "100,122,300,124"},
+      {"wider than the field near the right edge", {1000, 100, 1200, 122}, 5, 400, "878,122,1280,224"},
+      {"a field partly left of the screen", {-50, 100, 150, 122}, 5, 100, "0,122,200,224"},
+      // Wider than the screen: as wide as the work area, a bar below the rows.
+      {"wider than the screen", {100, 100, 300, 122}, 5, 3000, "0,122,1280,241"},
   };
   for (const Case& c : cases) {
     CFakeList list;
     list.rows = c.rows;
+    list.naturalWidth = c.naturalWidth;
     EXPECT_EQ(RectText(Place(Request(c.field), list)), c.expected) << c.what;
   }
 }
@@ -92,27 +98,6 @@ TEST(PopupPlacement, AListFittedToTheWidthIsLaidOutAgainForTheScrollBar) {
   EXPECT_EQ(popup.Width(), 200);
   EXPECT_EQ(popup.Height(), 600);  // the available height above, insets included
   EXPECT_EQ(popup.bottom, 600);
-}
-
-TEST(PopupPlacement, AWideListStaysInsideTheWorkAreaOnBothSides) {
-  struct Case {
-    const char* what;
-    CRect field;
-    int32_t naturalWidth;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"wider than the field near the right edge", {1000, 100, 1200, 122}, 400, "878,122,1280,224"},
-      {"a field partly left of the screen", {-50, 100, 150, 122}, 100, "0,122,200,224"},
-      // Wider than the screen: as wide as the work area, a bar below the rows.
-      {"wider than the screen", {100, 100, 300, 122}, 3000, "0,122,1280,241"},
-  };
-  for (const Case& c : cases) {
-    CFakeList list;
-    list.rows = 5;
-    list.naturalWidth = c.naturalWidth;
-    EXPECT_EQ(RectText(Place(Request(c.field), list)), c.expected) << c.what;
-  }
 }
 
 TEST(PopupPlacement, WithoutPlacingOnlyTheSizeChangesAndTheLeftEdgeMovesOnlyLeftUnlessAsked) {

@@ -89,7 +89,10 @@ TEST(TabBar, CrossesShowWhenTheStripFitsElseOnlyOnTheCurrentTab) {
 
 TEST(TabBar, SelectTabAnswersFalseOutsideTheTabsAndShowsOnlyTheCurrentPage) {
   CRelayoutDialog dialog;
-  auto* bar = dialog.Add<CTabBar>(&dialog);
+  CTabBar* bar = dialog.AddTabBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->GetParent(), &dialog);
+  EXPECT_EQ(bar->GetHeight(), CTabBar::kHeight);
   CTabStrip* first = bar->AddTab("one", 11, "first", true);
   CTabStrip* second = bar->AddTab("two", 12, "second", true);
   ASSERT_NE(first, nullptr);
@@ -109,6 +112,12 @@ TEST(TabBar, SelectTabAnswersFalseOutsideTheTabsAndShowsOnlyTheCurrentPage) {
     EXPECT_FALSE(first->GetPage()->IsShown());
     EXPECT_TRUE(second->GetPage()->IsShown());
   }
+  // Showing the bar shows the current tab's page alone.
+  bar->Show(false);
+  EXPECT_FALSE(second->GetPage()->IsShown());
+  bar->Show(true);
+  EXPECT_FALSE(first->GetPage()->IsShown());
+  EXPECT_TRUE(second->GetPage()->IsShown());
   EXPECT_EQ(bar->GetTabText(0, false), "one");
   EXPECT_EQ(bar->GetTabText(1, true), "12");
 }
