@@ -113,7 +113,9 @@ void CEditDropDown::ShowPopup(bool open) {
   const bool wasClosed = IsClosed();
   CGenericDropDown::ShowPopup(open);
   if (!open) {
-    if (fFiltered) {
+    // Only a list that was open closes: the focus leaving the box while the popup
+    // opens asks to close one that is not open yet.
+    if (!wasClosed && fFiltered) {
       RestoreItems();
       fFiltered = false;
     }

@@ -1,7 +1,8 @@
 // Drop-downs and tab bars in real windows, driven through the modal loop: the popup
 // opens below its field and closes as the user expects (a click on the field while it
 // is open closes it for good, moving the dialog closes it and the dialog's caption
-// stays active), Down opens an editable drop-down's list and Enter reports the item,
+// stays active), near the bottom of the screen it opens above its field, typing filters
+// an editable drop-down's list, Down opens that list and Enter reports the item,
 // the tab list selects tabs, a held spin button scrolls the strip. Screenshots for
 // review: build/win32/screenshots/dropdown-open.png and tabbar-overflow.png.
 #include <algorithm>
@@ -186,6 +187,82 @@ TEST_F(DropDownUi, ThePopupOpensBelowAndClosesAsTheUserExpects) {
   EXPECT_TRUE(seen.closedByMove);
   EXPECT_TRUE(seen.dialogActive);
   EXPECT_TRUE(seen.captionFlagCleared);
+}
+
+TEST_F(DropDownUi, NearTheBottomOfTheScreenThePopupOpensAboveItsField) {
+  RECT popup{};
+  RECT field{};
+  RECT work{};
+  std::vector<std::function<void()>> steps = {[&] {
+    Show();
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    // The field's bottom 40 pixels above the work area's: too little room for the list.
+    const RECT d = ScreenRectOf(dialog.GetWindow());
+    const RECT f = ScreenRectOf(dialog.combo->GetFace()->GetWindow());
+    SetWindowPos(ToHwnd(dialog.GetWindow()), nullptr, d.left, d.top + (work.bottom - 40 - f.bottom), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER);
+  }};
+  Click(steps, [&] { return ArrowPoint(*dialog.combo); });
+  steps.push_back([&] {
+    GetWindowRect(ToHwnd(dialog.combo->GetPopup().GetWindow()), &popup);
+    field = ScreenRectOf(dialog.combo->GetFace()->GetWindow());
+    dialog.combo->ShowPopup(false);
+    dialog.Close(CGenericDialog::kResultCancel);
+  });
+  CScript script(steps, 80);
+  dialog.DoModal(nullptr, "Drop-downs", false);
+
+  EXPECT_EQ(field.bottom, work.bottom - 40);
+  EXPECT_EQ(popup.bottom, field.top);  // above the field
+  EXPECT_EQ(popup.bottom - popup.top, 5 * 20 + 2);
+  EXPECT_GE(popup.top, work.top);
+}
+
+TEST_F(DropDownUi, TypingFiltersTheEditableListWhileTheBoxKeepsTheFocus) {
+  CReportingEdit* edit = nullptr;
+  int32_t shownWhileTyping = -1;
+  bool openWhileTyping = false;
+  bool focusWhileTyping = false;
+  int32_t shownAfterMore = -1;
+  bool closedWithoutMatch = false;
+  int32_t shownAtTheEnd = -1;
+  std::vector<std::function<void()>> steps = {[&] {
+    Show();
+    edit = dialog.edit;
+    for (const char* item : {"Portraits", "Landscapes", "Lakes", "Night"}) edit->AddItem(item);
+  }};
+  Click(steps, [&] { return CentreOf(edit->GetTextBox()->GetWindow()); });
+  steps.push_back([&] { PostKey(WM_KEYDOWN, 'L', true); });
+  steps.push_back([&] { PostKey(WM_KEYUP, 'L', true); });
+  steps.push_back([&] {
+    SetModifierKeys(false, false, false);
+    shownWhileTyping = edit->GetItemCount();
+    openWhileTyping = !edit->IsClosed() && Visible(*edit);
+    focusWhileTyping = GetFocus() == ToHwnd(edit->GetTextBox()->GetWindow());
+    PostKey(WM_KEYDOWN, 'A');
+  });
+  steps.push_back([&] { PostKey(WM_KEYUP, 'A'); });
+  steps.push_back([&] { PostKey(WM_KEYDOWN, 'N'); });
+  steps.push_back([&] { PostKey(WM_KEYUP, 'N'); });
+  steps.push_back([&] {
+    shownAfterMore = edit->GetItemCount();  // "Lan": Landscapes
+    PostKey(WM_KEYDOWN, 'Q');
+  });
+  steps.push_back([&] { PostKey(WM_KEYUP, 'Q'); });
+  steps.push_back([&] {
+    closedWithoutMatch = edit->IsClosed() && !Visible(*edit);
+    shownAtTheEnd = edit->GetItemCount();
+    dialog.Close(CGenericDialog::kResultCancel);
+  });
+  CScript script(steps, 80);
+  dialog.DoModal(nullptr, "Drop-downs", false);
+
+  EXPECT_EQ(shownWhileTyping, 2);  // "L": Landscapes and Lakes
+  EXPECT_TRUE(openWhileTyping);
+  EXPECT_TRUE(focusWhileTyping);
+  EXPECT_EQ(shownAfterMore, 1);
+  EXPECT_TRUE(closedWithoutMatch);  // "Lanq" matches nothing: all items are back
+  EXPECT_EQ(shownAtTheEnd, 4);
 }
 
 TEST_F(DropDownUi, DownOpensTheEditableListAndEnterReportsTheItem) {
