@@ -192,9 +192,10 @@ void CTreeControl::OnMouseWheel(CPoint point, int32_t delta) {
     OnMouseWheelScroll(point, delta);
     return;
   }
-  int32_t notches = delta / kWheelNotch;
-  if (notches == 0 && delta != 0) notches = delta > 0 ? 1 : -1;
-  const int32_t distance = notches * kWheelStep;
+  // A touch pad reports fractions of a notch: they scroll their share of a notch, at
+  // least a pixel, so a smooth scroll neither stalls nor races.
+  int32_t distance = delta * kWheelStep / kWheelNotch;
+  if (distance == 0 && delta != 0) distance = delta > 0 ? 1 : -1;
   const CPoint scroll = GetScrollPosition();
   int32_t vw = 0;
   int32_t vh = 0;
