@@ -4,7 +4,8 @@
 // stays active), near the bottom of the screen it opens above its field, typing filters
 // an editable drop-down's list, Down opens that list and Enter reports the item,
 // the tab list selects tabs, a held spin button scrolls the strip. Screenshots for
-// review: build/win32/screenshots/dropdown-open.png and tabbar-overflow.png.
+// review: build/win32/screenshots/dropdown-open.png, tabbar-overflow.png and
+// tablist-open.png.
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -312,6 +313,7 @@ TEST_F(DropDownUi, TheTabListSelectsTabsAndAHeldSpinButtonScrolls) {
   bool overflowing = false;
   bool shot = false;
   bool listOpen = false;
+  bool listShot = false;
   int32_t chosen = -1;
   bool closedAfterChoice = false;
   int32_t offsetBeforeHold = -1;
@@ -334,7 +336,15 @@ TEST_F(DropDownUi, TheTabListSelectsTabsAndAHeldSpinButtonScrolls) {
     const RECT l = ScreenRectOf(list->GetList()->GetWindow());
     return POINT{(l.left + l.right) / 2, l.top + index * 20 + 10};
   };
-  steps.push_back([&] { listOpen = !list->IsClosed() && Visible(*list); });
+  steps.push_back([&] {
+    listOpen = !list->IsClosed() && Visible(*list);
+    RECT popup;
+    GetWindowRect(ToHwnd(list->GetPopup().GetWindow()), &popup);
+    const RECT d = ScreenRectOf(dialog.GetWindow());
+    listShot = SaveScreenAreaScreenshot(RECT{d.left, d.top, std::max(d.right, popup.right),
+                                             std::max(d.bottom, popup.bottom)},
+                                        ScreenshotFolder() + "/tablist-open.png");
+  });
   Click(steps, [&] { return row(10); });
   steps.push_back([&] {
     chosen = bar->GetCurrentTab();
@@ -361,6 +371,7 @@ TEST_F(DropDownUi, TheTabListSelectsTabsAndAHeldSpinButtonScrolls) {
   EXPECT_TRUE(overflowing);
   EXPECT_TRUE(shot);
   EXPECT_TRUE(listOpen);
+  EXPECT_TRUE(listShot);
   EXPECT_EQ(chosen, 10);
   EXPECT_TRUE(closedAfterChoice);
   ASSERT_GE(offsetBeforeHold, 3 * CTabBar::kScrollStep);  // the chosen tab was brought into view
