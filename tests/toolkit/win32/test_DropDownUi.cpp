@@ -20,6 +20,7 @@
 #include "toolkit/TabBar.h"
 #include "toolkit/TabDropDown.h"
 #include "toolkit/ToolkitProbes.h"
+#include "toolkit/win32/WinControlDC.h"
 
 namespace {
 
@@ -379,6 +380,34 @@ TEST_F(DropDownUi, TheTabListSelectsTabsAndAHeldSpinButtonScrolls) {
   EXPECT_LE(offsetWhileHeld, offsetBeforeHold - 3 * CTabBar::kScrollStep);
   EXPECT_GE(offsetWhileHeld, 0);
   EXPECT_EQ(offsetLater, offsetAfterRelease);  // released: no more steps
+}
+
+TEST_F(DropDownUi, TabOutlinesStandWhereTheLayoutPutsTheTabs) {
+  auto grey = [](int32_t role) { return Rgb(kRoleGreys[kThemeBlack][role]); };
+  CProbeDialog plain;
+  plain.SetApplication(&application);
+  auto* bar = plain.Add<CTabBar>(&plain);
+  for (const char* text : {"\xCF\xB8\xBD\xDA", "Noise", "Colour"}) bar->AddTab(text, 0, "", false);  // "细节"
+  bar->SetRect(CRect{0, 0, 300, CTabBar::kHeight});
+  bar->SetCurrentTab(1);
+  CPaintSurface surface(300, CTabBar::kHeight, 0x123456);
+  WinControlDC painter(bar, surface.Dc());
+  bar->Draw(painter);
+  const CRect first = *bar->GetTab(0)->GetRect();
+  const CRect current = *bar->GetTab(1)->GetRect();
+  EXPECT_EQ(first.left, 6);
+  EXPECT_EQ(current.left, first.right + 3);
+  EXPECT_EQ(current.top, CTabBar::kHeight - 21);
+  const int32_t y = current.bottom - 4;
+  EXPECT_EQ(surface.At(first.left, y), grey(9));      // a tab's outline
+  EXPECT_EQ(surface.At(first.right - 1, y), grey(9));
+  EXPECT_EQ(surface.At(current.left, y), grey(10));   // the current tab's, and the line
+  EXPECT_EQ(surface.At(current.left - 1, y), grey(9));  // one pixel outside it
+  EXPECT_EQ(surface.At(current.right - 1, y), grey(10));
+  EXPECT_EQ(surface.At(current.right, y), grey(9));
+  EXPECT_EQ(surface.At(2, 2), grey(5));  // the bar's ground beside the tabs
+  EXPECT_EQ(surface.At(299, 2), grey(5));
+  EXPECT_EQ(surface.At(first.left + 1, CTabBar::kHeight - 1), grey(10));  // the bottom line
 }
 
 }  // namespace
