@@ -137,6 +137,8 @@ TEST_F(WindowRuns, AFirstRunOpensCentredAndOKWritesACleanerImageAndStoresTheWind
   ASSERT_TRUE(ReadRaster(out, result));
   const double before = Psnr(noisy, clean), now = Psnr(result, clean);
   EXPECT_GT(now, before + 1.0) << "PSNR " << before << " dB -> " << now << " dB";
+  RecordProperty("psnr_input_db", std::to_string(before));
+  RecordProperty("psnr_output_db", std::to_string(now));
 }
 
 TEST_F(WindowRuns, CancelWritesNoImageAndStoresNothing) {

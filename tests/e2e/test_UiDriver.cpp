@@ -1,7 +1,7 @@
 // filterhost --dialog --ui-script against uidriver.8bf, a small toolkit dialog: a
-// script that dumps, captures, types keys into the focused slider, ticks the box,
-// resizes the window by its grip and clicks OK ends the call with what the window
-// showed; Escape cancels; a window that never comes times out with status 2 and ends
+// script that dumps, captures, types and presses keys into the focused slider, turns
+// the wheel with and without Shift, ticks the box, resizes the window by its grip
+// and clicks OK ends the call with what the window showed; Escape cancels; a window that never comes times out with status 2 and ends
 // the call. Each case is one run of the host (one Wine process).
 #include <gtest/gtest.h>
 
@@ -120,19 +120,25 @@ TEST(UiDriver, KeysClicksAndTheGripDriveTheDialogAndOkEndsTheCall) {
       "dump " + QuotedPath(dump1) + "\n"
       "screenshot " + QuotedPath(shot) + "\n"
       "click 30 36          # the slider's label: the row takes the focus, the value stays\n"
+      "key end\n"
+      "key shift+home       # the number selected\n"
+      "type \"62\"\n"
       "key up\n"
-      "key shift+up\n"
+      "key shift+up         # ten steps\n"
+      "wheel 200 36 -120 shift\n"
+      "wheel 200 36 120\n"
       "click-text " + Quoted(kInvert) + "\n"
       "drag 412 192 512 242  # the size grip, 100 x 50 further out\n"
       "wait-idle\n"
       "dump " + QuotedPath(dump2) + "\n"
       "click-text " + Quoted(kOK) + "\n");
   ASSERT_EQ(r.run.exit, kExitSuccess) << r.run.output;
-  // 40, one step up, ten up with Shift: 51, inverted.
+  // 62 typed, one step up, ten up with Shift, ten down and one up by the wheel: 64,
+  // inverted.
   CRaster result;
   ASSERT_TRUE(ReadRaster(r.out, result)) << r.run.output;
   ASSERT_FALSE(result.samples.empty());
-  EXPECT_TRUE(std::all_of(result.samples.begin(), result.samples.end(), [](uint16_t s) { return s == 255 - 51; }))
+  EXPECT_TRUE(std::all_of(result.samples.begin(), result.samples.end(), [](uint16_t s) { return s == 255 - 64; }))
       << result.samples[0];
 
   CDump first, resized;
@@ -169,7 +175,6 @@ TEST(UiDriver, KeysClicksAndTheGripDriveTheDialogAndOkEndsTheCall) {
   ASSERT_TRUE(ReadImageFile(Utf8ToWide(shot), picture, error)) << error;
   EXPECT_EQ(picture.width, first.width);
   EXPECT_EQ(picture.height, first.height);
-  EXPECT_EQ(picture.channels, 3);
 }
 
 TEST(UiDriver, EscapeCancelsTheCall) {

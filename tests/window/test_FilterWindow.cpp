@@ -197,7 +197,6 @@ TEST_F(FilterWindow, EveryReportIsDiffedRecordedAndHandedToTheView) {
     EXPECT_EQ(window->handed.size(), 2u);
 
     // The precise preview: nothing recorded, the same values handed over again.
-    window->GetSplitButton(kSplitNone);  // the window's own controls stay
     window->OnCommand(nullptr, CPoint{}, kCommandPrecisePreview);
     EXPECT_EQ(window->GetPreviewQuality(), kPreviewFast);  // the radio button stores it
     ASSERT_EQ(window->handed.size(), 3u);

@@ -19,7 +19,9 @@
 //                              f1-f24, a named key (enter, escape, down...), a
 //                              punctuation key (- = [ ] ; ' , . / \ `), num0-num9,
 //                              num+ num- num* num/ num.
-//   type "TEXT"                characters to the focused window
+//   type "TEXT"                characters to the focused window: each as its key when
+//                              the keyboard layout has one (Shift as needed), else as
+//                              the character alone, as an input method gives it
 //   wheel X Y DELTA [MODIFIERS]
 //                              MODIFIERS: ctrl, alt, shift, or joined with +
 //   screenshot PATH            PNG of the current window

@@ -91,10 +91,7 @@ void PostKeyEvent(UINT virtualKey, bool down, bool extended) {
   PostMessageA(KeyTarget(), message, virtualKey, KeyParam(virtualKey, down, extended, alt && !ctrl));
 }
 
-void PostCharacters(const std::wstring& text) {
-  HWND target = KeyTarget();
-  for (wchar_t unit : text) PostMessageW(target, WM_CHAR, static_cast<WPARAM>(unit), 1);
-}
+void PostCharacter(wchar_t unit) { PostMessageW(KeyTarget(), WM_CHAR, static_cast<WPARAM>(unit), 1); }
 
 bool QueueHasWork() { return HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT | QS_POSTMESSAGE)) != 0; }
 

@@ -34,8 +34,9 @@ void PostKey(UINT message, UINT virtualKey, bool shift = false, bool ctrl = fals
 // with Alt held (and not Ctrl) it becomes a system key message, as do F10 and Alt
 // itself. `extended` marks the keys of the arrow and editing blocks.
 void PostKeyEvent(UINT virtualKey, bool down, bool extended);
-// Characters typed into the focused window (UTF-16 units, posted as wide messages).
-void PostCharacters(const std::wstring& text);
+// A character for the focused window without a key, as an input method gives it (a
+// UTF-16 unit, posted as a wide message).
+void PostCharacter(wchar_t unit);
 
 // Whether input, paint or posted messages wait in the thread's queue.
 bool QueueHasWork();

@@ -32,35 +32,7 @@ class CTestPainter final : public ControlDraw {
   HDC fDc;
 };
 
-// A 32-bit top-down DIB section selected into its own memory context.
-struct CMemoryBitmap {
-  HDC dc = nullptr;
-  HBITMAP bitmap = nullptr;
-  HGDIOBJ previous = nullptr;
-  uint32_t* pixels = nullptr;  // 0xAARRGGBB, top-down rows
-
-  CMemoryBitmap(int32_t width, int32_t height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    dc = CreateCompatibleDC(nullptr);
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    pixels = static_cast<uint32_t*>(bits);
-    if (bitmap != nullptr) previous = SelectObject(dc, bitmap);
-  }
-  ~CMemoryBitmap() {
-    if (previous != nullptr) SelectObject(dc, previous);
-    if (bitmap != nullptr) DeleteObject(bitmap);
-    if (dc != nullptr) DeleteDC(dc);
-  }
-  CMemoryBitmap(const CMemoryBitmap&) = delete;
-  CMemoryBitmap& operator=(const CMemoryBitmap&) = delete;
-};
+using gm::uidriver::CMemoryBitmap;
 
 // Installs the Windows backend and the test painter.
 void InstallTestToolkit();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "tools/host/HostSession.h"
 #include "tools/host/win32/Win32Files.h"
 #include "tools/uidriver/UiInput.h"
 #include "tools/uidriver/UiScreenshot.h"
@@ -11,6 +12,9 @@ namespace gm::filterhost {
 namespace {
 
 constexpr UINT kTickMs = 20;
+// How long the module's windows may take to close after a failure before the host
+// gives up on the call and ends itself.
+constexpr DWORD kCloseGraceMs = 10000;
 constexpr UINT kCodePage = 936;
 
 // The one driver the thread timer reaches (a host runs one script).
@@ -41,27 +45,6 @@ std::pair<UINT, bool> ButtonChangeOf(UINT message) {
   }
 }
 
-bool Utf8ToWideStrict(const std::string& text, std::wstring& out) {
-  out.clear();
-  if (text.empty()) return true;
-  const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), int(text.size()), nullptr, 0);
-  if (n <= 0) return false;
-  out.resize(size_t(n));
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), int(text.size()), out.data(), n);
-  return true;
-}
-
-bool WideToCodePage(const std::wstring& text, std::string& out) {
-  out.clear();
-  if (text.empty()) return true;
-  BOOL lost = FALSE;
-  const int n = WideCharToMultiByte(kCodePage, 0, text.data(), int(text.size()), nullptr, 0, nullptr, &lost);
-  if (n <= 0 || lost) return false;
-  out.resize(size_t(n));
-  WideCharToMultiByte(kCodePage, 0, text.data(), int(text.size()), out.data(), n, nullptr, nullptr);
-  return true;
-}
-
 std::string WindowText(HWND window) {
   char text[1024] = {};
   GetWindowTextA(window, text, int(sizeof text));
@@ -71,11 +54,7 @@ std::string WindowText(HWND window) {
 // A window text (code page 936) in UTF-8 for the dump, quoted as the script quotes.
 std::string QuotedUtf8(const std::string& ansi) {
   std::wstring wide;
-  if (!ansi.empty()) {
-    const int n = MultiByteToWideChar(kCodePage, 0, ansi.data(), int(ansi.size()), nullptr, 0);
-    wide.resize(size_t(n > 0 ? n : 0));
-    if (n > 0) MultiByteToWideChar(kCodePage, 0, ansi.data(), int(ansi.size()), wide.data(), n);
-  }
+  CodePageToWide(ansi, kCodePage, false, wide);
   std::string out = "\"";
   for (char c : WideToUtf8(wide)) {
     if (c == '"' || c == '\\') out += '\\';
@@ -142,9 +121,9 @@ bool CUiDriver::Prepare(std::vector<CUiStep> steps, std::string& error) {
   for (size_t i = 0; i < mSteps.size(); ++i) {
     const CUiStep& step = mSteps[i];
     const std::string line = "line " + std::to_string(step.line) + ": ";
-    if (!Utf8ToWideStrict(step.text, mWide[i])) return error = line + "the text is not UTF-8", false;
+    if (!CodePageToWide(step.text, CP_UTF8, true, mWide[i])) return error = line + "the text is not UTF-8", false;
     const bool compared = step.kind == EUiStep::kWaitWindow || step.kind == EUiStep::kClickText;
-    if (compared && !WideToCodePage(mWide[i], mAnsi[i]))
+    if (compared && !WideToCodePage(mWide[i], kCodePage, mAnsi[i]))
       return error = line + "the text has characters that code page 936 cannot hold", false;
   }
   return true;
@@ -189,7 +168,11 @@ void CUiDriver::Tick() {
     explicit CGuard(bool& f) : flag(f) { flag = true; }
     ~CGuard() { flag = false; }
   } guard(mInTick);
-  if (mFailed) return CloseModuleWindows();
+  if (mFailed) {
+    if (GetTickCount() - mFailedAt < kCloseGraceMs) return CloseModuleWindows();
+    if (mSink) mSink("ui-script: the module's windows did not close; the host ends the run");
+    ExitProcess(kExitCannotRun);
+  }
   if (mNext >= mSteps.size()) return;
   if (!mBegun) {
     mBegun = true;
@@ -230,10 +213,7 @@ CUiDriver::EProgress CUiDriver::Run(const CUiStep& step) {
     case EUiStep::kKey:
     case EUiStep::kKeyDown:
     case EUiStep::kKeyUp: return Keys(step);
-    case EUiStep::kType:
-      if (!HaveWindow()) return EProgress::kFailed;
-      uidriver::PostCharacters(mWide[mNext]);
-      return EProgress::kDone;
+    case EUiStep::kType: return Type(step);
     case EUiStep::kWheel: return Wheel(step);
     case EUiStep::kScreenshot: return Screenshot(step);
     case EUiStep::kDump: return Dump(step);
@@ -247,6 +227,7 @@ CUiDriver::EProgress CUiDriver::Run(const CUiStep& step) {
 
 CUiDriver::EProgress CUiDriver::Fail(const std::string& why) {
   mFailed = true;
+  mFailedAt = GetTickCount();
   if (mSink) mSink("ui-script: line " + std::to_string(mSteps[mNext].line) + ": " + why);
   ReleaseHeldInput();
   return EProgress::kFailed;
@@ -398,8 +379,42 @@ CUiDriver::EProgress CUiDriver::Keys(const CUiStep& step) {
       }
     }
   }
+  return PostPlannedKey();
+}
+
+// Typing as the keyboard gives it: a character that the keyboard layout has a key for
+// is that key pressed and released (with Shift as needed), which the loop translates
+// into the character; any other comes as the character alone, as from an input method.
+CUiDriver::EProgress CUiDriver::Type(const CUiStep&) {
+  if (mPhase == 0) {
+    if (!HaveWindow()) return EProgress::kFailed;
+    mKeys.clear();
+    for (wchar_t unit : mWide[mNext]) {
+      const SHORT scan = VkKeyScanW(unit);
+      const UINT key = LOBYTE(scan);
+      const UINT shifts = HIBYTE(scan);
+      if (scan == -1 || (shifts & ~1u) != 0) {
+        mKeys.push_back({0, true, false, unit});
+        continue;
+      }
+      const bool shift = (shifts & 1u) != 0 && !uidriver::IsKeyStateDown(VK_SHIFT);
+      if (shift) mKeys.push_back({VK_SHIFT, true, false});
+      mKeys.push_back({key, true, false});
+      mKeys.push_back({key, false, false});
+      if (shift) mKeys.push_back({VK_SHIFT, false, false});
+    }
+    if (mKeys.empty()) return EProgress::kDone;
+  }
+  return PostPlannedKey();
+}
+
+CUiDriver::EProgress CUiDriver::PostPlannedKey() {
   const CInputEvent& e = mKeys[size_t(mPhase)];
-  uidriver::PostKeyEvent(e.key, e.down, e.extended);
+  if (e.character != 0) {
+    uidriver::PostCharacter(e.character);
+  } else {
+    uidriver::PostKeyEvent(e.key, e.down, e.extended);
+  }
   return ++mPhase >= int32_t(mKeys.size()) ? EProgress::kDone : EProgress::kNotYet;
 }
 

@@ -3,7 +3,8 @@
 // loop dispatches it, so every step runs on the UI thread, one step (or one input
 // event of a step) a tick. A step that waits answers "not yet" until its condition
 // holds or its time runs out. A failure says why on the error sink and closes every
-// window of the module as cancelled, so the call ends. [host thread]
+// window of the module as cancelled, so the call ends (and when they do not close
+// within ten seconds, the host ends with status 2). [host thread]
 #pragma once
 
 #include <cstdint>
@@ -38,9 +39,10 @@ class CUiDriver {
  private:
   enum class EProgress { kDone, kNotYet, kFailed };
   struct CInputEvent {
-    UINT key;        // a virtual key, or a mouse button's VK_ code
+    UINT key;        // a virtual key
     bool down;
     bool extended;
+    wchar_t character = 0;  // not 0: a character without a key instead
   };
 
   static void CALLBACK OnTimer(HWND window, UINT message, UINT_PTR id, DWORD time) noexcept;
@@ -56,6 +58,7 @@ class CUiDriver {
   EProgress Mouse(const CUiStep& step);
   EProgress ClickText(const CUiStep& step);
   EProgress Keys(const CUiStep& step);
+  EProgress Type(const CUiStep& step);
   EProgress Wheel(const CUiStep& step);
   EProgress Screenshot(const CUiStep& step);
   EProgress Dump(const CUiStep& step);
@@ -65,6 +68,8 @@ class CUiDriver {
   bool HaveWindow();
   // One mouse event of the sequence planned for the running step.
   EProgress PostPlannedMouse();
+  // One key event of the sequence planned for the running step.
+  EProgress PostPlannedKey();
 
   CErrorSink mSink;
   std::vector<CUiStep> mSteps;
@@ -80,6 +85,7 @@ class CUiDriver {
   int32_t mIdleTicks = 0;
   bool mInTick = false;                // a step runs (perhaps a nested loop): later ticks wait
   bool mFailed = false;
+  DWORD mFailedAt = 0;
   // The running step's planned input: screen points with the message for each.
   std::vector<std::pair<POINT, UINT>> mMouse;
   std::vector<CInputEvent> mKeys;

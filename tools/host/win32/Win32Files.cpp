@@ -31,11 +31,20 @@ constexpr uint64_t kMaxFileBytes = uint64_t(1) << 30;
 
 }  // namespace
 
+bool CodePageToWide(const std::string& text, uint32_t codePage, bool strict, std::wstring& out) {
+  out.clear();
+  if (text.empty()) return true;
+  const DWORD flags = strict ? MB_ERR_INVALID_CHARS : 0;
+  const int n = MultiByteToWideChar(codePage, flags, text.data(), int(text.size()), nullptr, 0);
+  if (n <= 0) return false;
+  out.assign(size_t(n), L'\0');
+  MultiByteToWideChar(codePage, flags, text.data(), int(text.size()), out.data(), n);
+  return true;
+}
+
 std::wstring Utf8ToWide(const std::string& text) {
-  if (text.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-  std::wstring out(size_t(n > 0 ? n : 0), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n);
+  std::wstring out;
+  CodePageToWide(text, CP_UTF8, false, out);
   return out;
 }
 
@@ -47,16 +56,18 @@ std::string WideToUtf8(const std::wstring& text) {
   return out;
 }
 
-bool WideToAnsi(const std::wstring& text, std::string& out) {
+bool WideToCodePage(const std::wstring& text, uint32_t codePage, std::string& out) {
   out.clear();
   if (text.empty()) return true;
   BOOL lost = FALSE;
-  const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0, nullptr, &lost);
+  const int n = WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), nullptr, 0, nullptr, &lost);
   if (n <= 0 || lost) return false;
   out.assign(size_t(n), '\0');
-  WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), out.data(), n, nullptr, nullptr);
+  WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), out.data(), n, nullptr, nullptr);
   return true;
 }
+
+bool WideToAnsi(const std::wstring& text, std::string& out) { return WideToCodePage(text, CP_ACP, out); }
 
 std::string LastErrorText() {
   const DWORD code = GetLastError();

@@ -8,6 +8,10 @@
 namespace gm::filterhost {
 
 std::wstring Utf8ToWide(const std::string& text);
+// Text in a code page to UTF-16; false when `strict` and a byte sequence is not valid in it.
+bool CodePageToWide(const std::string& text, uint32_t codePage, bool strict, std::wstring& out);
+// UTF-16 in a code page; false when a character has no representation there.
+bool WideToCodePage(const std::wstring& text, uint32_t codePage, std::string& out);
 std::string WideToUtf8(const std::wstring& text);
 // The path in the ANSI code page; false when a character has no representation there.
 bool WideToAnsi(const std::wstring& text, std::string& out);
