@@ -87,6 +87,26 @@ struct CDrawRectF {
   float bottom = 0.0f;
 };
 
+// The size of a text without a device: 6 pixels a byte and 14 a line, one line per
+// line break, and with a wrap width above 0 as many lines as that width needs.
+inline void EstimateTextSize(const char* text, int32_t wrapWidth, int32_t& width, int32_t& height) {
+  int32_t widest = 0;
+  int32_t lines = 0;
+  const char* line = text != nullptr ? text : "";
+  for (;;) {
+    const char* end = line;
+    while (*end != 0 && *end != '\n') ++end;
+    const int32_t lineWidth = static_cast<int32_t>(end - line) * 6;
+    const int32_t shown = wrapWidth > 0 && lineWidth > wrapWidth ? wrapWidth : lineWidth;
+    lines += wrapWidth > 0 && lineWidth > 0 ? (lineWidth + wrapWidth - 1) / wrapWidth : 1;
+    if (shown > widest) widest = shown;
+    if (*end == 0) break;
+    line = end + 1;
+  }
+  width = widest;
+  height = lines * 14;
+}
+
 // Text alignment codes, as controls keep them in their style word.
 enum ETextAlign : int32_t { kTextLeft = 0, kTextCentre = 1, kTextRight = 2 };
 
@@ -207,6 +227,13 @@ class ControlDraw {
     width = 0;
     for (const char* c = text; c != nullptr && *c != 0; ++c) width += 6;
     height = 14;
+  }
+  // The size of a text in the font of the code; with wrap, broken into lines of the
+  // given width (in), else one line per line break. Without a device a byte counts 6
+  // pixels and a line 14.
+  virtual void MeasureWrappedText(const char* text, int32_t /*fontCode*/, int32_t& width, int32_t& height,
+                                  bool wrap) {
+    EstimateTextSize(text, wrap ? width : 0, width, height);
   }
   // Double buffering over the control's client area; nested buffers share the
   // outermost one and copy to the window only when it ends.

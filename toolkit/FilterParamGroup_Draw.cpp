@@ -1,24 +1,7 @@
 // CFilterParamGroup: drawing, one function per look, inside the painter's buffer.
 #include "toolkit/ControlDraw.h"
 #include "toolkit/FilterParamGroup.h"
-
-namespace {
-
-// The expand triangle: down while expanded, right while collapsed, centred in the square.
-void DrawExpandArrow(ControlDraw& painter, const CRect& square, bool expanded, ColorRef colour) {
-  const int32_t cx = (square.left + square.right) / 2;
-  const int32_t cy = (square.top + square.bottom) / 2;
-  const int32_t h = 4;
-  if (expanded) {
-    const CPoint down[3] = {CPoint{cx - h, cy - h / 2}, CPoint{cx + h, cy - h / 2}, CPoint{cx, cy + h / 2 + 1}};
-    painter.DrawPolygon(down, 3, colour);
-  } else {
-    const CPoint right[3] = {CPoint{cx - h / 2, cy - h}, CPoint{cx - h / 2, cy + h}, CPoint{cx + h / 2 + 1, cy}};
-    painter.DrawPolygon(right, 3, colour);
-  }
-}
-
-}  // namespace
+#include "toolkit/TreeControl.h"
 
 void CFilterParamGroup::Draw(ControlDraw& painter) {
   painter.BeginBuffer();
@@ -44,7 +27,7 @@ void CFilterParamGroup::DrawCaption(ControlDraw& painter, const CRect& band, boo
     fArrowRect = CRect{band.left, band.top, band.left + band.Height(), band.bottom};
     // While a toggle is pending the arrow already shows the state to come.
     const bool showsExpanded = IsTogglePending() ? !fExpanded : fExpanded;
-    DrawExpandArrow(painter, fArrowRect, showsExpanded, IsEnabled() ? painter.TextColor() : painter.RoleColor3());
+    CTreeControl::DrawExpandArrow(painter, fArrowRect, showsExpanded, IsEnabled() ? painter.TextColor() : painter.RoleColor3());
     textLeft = fArrowRect.right;
   }
   const int32_t font = fGroupStyle == kStyleEtched ? 4 : GetFontCode();

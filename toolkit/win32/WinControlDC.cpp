@@ -305,6 +305,19 @@ void WinControlDC::MeasureLabel(const char* text, int32_t fontCode, int32_t& wid
   MeasureTextOn(fDc, text, fontCode, width, height, false);
 }
 
+void WinControlDC::MeasureWrappedText(const char* text, int32_t fontCode, int32_t& width, int32_t& height,
+                                      bool wrap) {
+  // Unwrapped text still breaks at its own line breaks: measured as wrapped at a width
+  // no line reaches.
+  constexpr int32_t kNoWrapWidth = 0x7FFF;
+  if (!wrap) width = kNoWrapWidth;
+  if (fDc != nullptr) {
+    MeasureTextOn(fDc, text, fontCode, width, height, true);
+  } else {
+    MeasureText(text, fontCode, width, height, true);
+  }
+}
+
 void WinControlDC::MeasureText(const char* text, int32_t fontCode, int32_t& width, int32_t& height, bool wrap) {
   CMemoryDc dc(CreateCompatibleDC(nullptr));
   MeasureTextOn(dc.Get(), text, fontCode, width, height, wrap);

@@ -67,6 +67,10 @@ class WinControlDC : public ControlDraw {
                 bool shadow, ColorRef shadowColour, bool wordWrap) override;
   void DrawImage(const uint8_t* pixels, int32_t width, int32_t height, CPoint position) override;
   void MeasureLabel(const char* text, int32_t fontCode, int32_t& width, int32_t& height) override;
+  // On the painter's context, or on a memory context of the screen without one; line
+  // breaks count without wrapping too.
+  void MeasureWrappedText(const char* text, int32_t fontCode, int32_t& width, int32_t& height,
+                          bool wrap) override;
   void BeginBuffer() override;
   void EndBuffer() override;
   void SetClipRect(const CRect& rect) override;
