@@ -6,6 +6,7 @@
 
 #include "app/GMApplication.h"
 #include "app/PSPluginApplication.h"
+#include "dialogs/ProductDialogs.h"
 #include "host/HostError.h"
 #include "host/HostSuites.h"
 #include "host/Platform.h"
@@ -75,6 +76,12 @@ void Dispatch(int16_t selector) {
 std::unique_ptr<CApplicationFunction> MakeProduct(CApplication* application) {
   return std::make_unique<CGMApplication>(application);
 }
+
+// The product shows these dialogs, which sit above it in the libraries.
+[[maybe_unused]] const bool gProductDialogsInstalled = [] {
+  InstallProductDialogs();
+  return true;
+}();
 
 CProductFactory gProductFactory = MakeProduct;
 
