@@ -506,15 +506,15 @@ class XmlResult(unittest.TextTestResult):
             self._add(subtest, self._exc_info_to_string(err, subtest))
 
 
-def write_xml(result, target):
+def write_xml(result, target, suite="denoise_e2e"):
     failed = sum(1 for _, _, f in result.cases if f)
     with open(target, "w") as out:
         out.write('<?xml version="1.0" encoding="UTF-8"?>\n')
-        out.write('<testsuites tests="%d" failures="%d" name="denoise_e2e">\n' % (len(result.cases), failed))
-        out.write('  <testsuite name="denoise_e2e" tests="%d" failures="%d">\n' % (len(result.cases), failed))
+        out.write('<testsuites tests="%d" failures="%d" name=%s>\n' % (len(result.cases), failed, quoteattr(suite)))
+        out.write('  <testsuite name=%s tests="%d" failures="%d">\n' % (quoteattr(suite), len(result.cases), failed))
         for test, seconds, failure in result.cases:
             name = test.id().split(".", 1)[-1]
-            out.write('    <testcase name=%s classname="denoise_e2e" time="%.3f"' % (quoteattr(name), seconds))
+            out.write('    <testcase name=%s classname=%s time="%.3f"' % (quoteattr(name), quoteattr(suite), seconds))
             if failure:
                 out.write('>\n      <failure message="failed">%s</failure>\n    </testcase>\n' % escape(failure))
             else:
