@@ -8,6 +8,7 @@
 #include "host/PluginGlobals.h"
 #include "model/FileSystem.h"
 #include "toolkit/GenericDialog.h"
+#include "toolkit/NativeBackend.h"
 
 namespace {
 
@@ -181,7 +182,9 @@ void CAutoUpdateAgent::OnTimerTick() {
 
 bool CAutoUpdateAgent::MayOpenDialogNow() const {
   if (fOwner == nullptr || !CGenericDialog::IsLiveDialog(fOwner)) return false;
-  if (fOwner->GetRootWindow() == nullptr) return false;
+  NativeWindow window = fOwner->GetRootWindow();
+  // A message box or the folder picker over the owner disables it.
+  if (window == nullptr || !GetNativeBackend().IsNativeWindowEnabled(window)) return false;
   for (const CGenericDialog* dialog : CGenericDialog::LiveDialogs()) {
     if (dialog == fOwner || dialog->IsModeless()) continue;
     if (dialog->GetRootWindow() != nullptr) return false;

@@ -78,7 +78,8 @@ class CAutoUpdateAgent : public CUpdateAgentControl {
   void RunCheck();
   void StoreResult(const CUpdateResult& result);
   void SetLastUpdateHour(int32_t hour);
-  // Whether the dialog may open by itself now: no other dialog of ours runs modally.
+  // Whether the dialog may open by itself now: the owner runs, takes input, has no open
+  // popup, and no other dialog of ours runs modally.
   bool MayOpenDialogNow() const;
   void CopyResultIntoDialog();
   void DeleteLeftOverModule();

@@ -217,4 +217,34 @@ TEST_F(AboutTest, ThePreferencesButtonOpensThePreferencesWithoutAnOwnerFromTheAb
   EXPECT_TRUE(opened);
 }
 
+// The product's about and preferences commands reach the real dialogs, over the
+// filter window, not resizable.
+TEST_F(AboutTest, TheProductShowsTheRealDialogsOverItsWindow) {
+  struct CSeen {
+    bool about = false;
+    bool preferences = false;
+    bool notResizable = false;
+  } seen;
+  auto closeLive = [&] {
+    for (CGenericDialog* dialog : CGenericDialog::LiveDialogs()) {
+      if (dialog == owner.get() || dialog->GetRootWindow() == nullptr) continue;
+      seen.about |= dynamic_cast<CAboutDialog*>(dialog) != nullptr && !dialog->IsMainDialog();
+      seen.preferences |= dynamic_cast<CGMPreferencesDialog*>(dialog) != nullptr;
+      seen.notResizable = !dialog->IsResizable();
+      dialog->Close(CGenericDialog::kResultCancel);
+    }
+  };
+  RunOwner({[&] {
+    application.SetMainDialog(owner.get());
+    Script({closeLive});
+    application.ShowAboutBox();
+    Script({closeLive});
+    application.ShowPreferencesDialog();
+    application.SetMainDialog(nullptr);
+  }});
+  EXPECT_TRUE(seen.about);
+  EXPECT_TRUE(seen.preferences);
+  EXPECT_TRUE(seen.notResizable);
+}
+
 }  // namespace

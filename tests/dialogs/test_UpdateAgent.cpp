@@ -5,6 +5,8 @@
 
 #include "dialogs/AutoUpdateAgent.h"
 #include "dialogs/DialogFixtures.h"
+#include "host/PluginGlobals.h"
+#include "model/MemoryFileSystem.h"
 #include "toolkit/FilterCheckbox.h"
 #include "toolkit/SimpleControls.h"
 
@@ -168,6 +170,7 @@ TEST_F(UpdateAgentTest, AnAnnouncementWaitsWhileAnotherOfOurDialogsRuns) {
   auto agent = MakeAgent();
   COwnerDialog other(&application);
   bool openedOverOther = true;
+  bool openedOverMessageBox = true;
   bool openedAfter = false;
   RunOwner({[&] {
               agent->StartCheck();
@@ -178,6 +181,11 @@ TEST_F(UpdateAgentTest, AnAnnouncementWaitsWhileAnotherOfOurDialogsRuns) {
                         other.Close(CGenericDialog::kResultOK);
                       }});
               other.DoModal(owner.get(), "other", false);
+              // A message box over the owner disables it: still pending.
+              backend.EnableNativeWindow(owner->GetRootWindow(), false);
+              agent->OnTimerTick();
+              openedOverMessageBox = agent->IsDialogOpen();
+              backend.EnableNativeWindow(owner->GetRootWindow(), true);
               // Back in the owner's loop: the pending announcement opens now.
               Script({[&] {
                 openedAfter = agent->IsDialogOpen();
@@ -186,6 +194,7 @@ TEST_F(UpdateAgentTest, AnAnnouncementWaitsWhileAnotherOfOurDialogsRuns) {
               agent->OnTimerTick();
             }});
   EXPECT_FALSE(openedOverOther);
+  EXPECT_FALSE(openedOverMessageBox);
   EXPECT_TRUE(openedAfter);
 }
 
@@ -251,6 +260,38 @@ TEST_F(UpdateAgentTest, TheDialogBuildsAfreshOnEveryRun) {
   EXPECT_EQ(first, 3u);
   EXPECT_EQ(second, 3u);
   EXPECT_EQ(application.saves, 0);  // Cancel stores nothing
+}
+
+}  // namespace
+
+namespace {
+
+// A file system that records the wide-path deletions.
+class CRecordingFiles : public CMemoryFileSystem {
+ public:
+  bool RemoveFileWide(const std::u16string& path) override {
+    removed.push_back(path);
+    return true;
+  }
+  std::vector<std::u16string> removed;
+};
+
+TEST_F(UpdateAgentTest, TheLeftOverModuleIsDeletedOnlyBesideAnAbsoluteModulePath) {
+  const std::u16string saved = gPluginFilePathWide;
+  SetPreference(CAutoUpdateAgent::kPrefAutomatic, 0);
+  const std::pair<std::u16string, bool> rows[] = {
+      {u"C:\\Filters\\grainmend.8bf", true}, {u"\\\\server\\filters\\grainmend.8bf", true},
+      {u"", false}, {u"grainmend.8bf", false}, {u"C:grainmend.8bf", false}};
+  for (const auto& [path, deleted] : rows) {
+    CRecordingFiles files;
+    CFileSystem* previous = SetFileSystem(&files);
+    gPluginFilePathWide = path;
+    MakeAgent()->CheckOnStartup();
+    SetFileSystem(previous);
+    ASSERT_EQ(files.removed.size(), deleted ? 1u : 0u);
+    if (deleted) EXPECT_TRUE(files.removed[0] == path + u".old");
+  }
+  gPluginFilePathWide = saved;
 }
 
 }  // namespace

@@ -6,18 +6,16 @@ build/win32/screenshots. Each case is reported in GoogleTest's XML form (--xml).
 
 usage: dialogs_e2e.py --build-dir DIR [--xml FILE]
 """
-import argparse
 import os
 import re
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
 sys.dont_write_bytecode = True  # nothing of the run lands in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from denoise_e2e import XmlResult, write_xml  # noqa: E402
+from denoise_e2e import run_cases  # noqa: E402
 from update_server import Reply, UpdateServer, refused_address  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -179,19 +177,10 @@ class AboutAndPreferences(unittest.TestCase):
 
 
 def main():
-    global BUILD, WORK
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build-dir", required=True)
-    parser.add_argument("--xml")
-    options = parser.parse_args()
-    BUILD = os.path.abspath(options.build_dir)
-    with tempfile.TemporaryDirectory(prefix="dialogs-e2e-") as work:
-        WORK = work
-        suite = unittest.defaultTestLoader.loadTestsFromModule(sys.modules[__name__])
-        result = unittest.TextTestRunner(resultclass=XmlResult, verbosity=2, stream=sys.stdout).run(suite)
-    if options.xml:
-        write_xml(result, options.xml, "dialogs_e2e")
-    return 0 if result.wasSuccessful() else 1
+    def setup(build, work):
+        global BUILD, WORK
+        BUILD, WORK = build, work
+    return run_cases(sys.modules[__name__], "dialogs_e2e", "dialogs-e2e-", setup)
 
 
 if __name__ == "__main__":
