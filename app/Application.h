@@ -30,7 +30,7 @@
 #include "model/Preset.h"
 #include "model/PresetFile.h"
 
-class CAutoUpdateAgent;
+class CUpdateAgentControl;
 class CGenericDialog;
 class CGenericMemoryAllocator;
 class CImageDataProvider;
@@ -79,9 +79,10 @@ class CApplication : public CImageFilterValueProvider,
   virtual void SetPreferences(const CPreferences& preferences);
   CApplicationFunction* GetApplicationFunction() const { return mApplicationFunction.get(); }
   virtual void SetApplicationFunction(std::unique_ptr<CApplicationFunction> function);
-  // The update check of the running main window or about box; not owned.
-  CAutoUpdateAgent* GetUpdateAgent() const { return mUpdateAgent; }
-  virtual void SetUpdateAgent(CAutoUpdateAgent* agent) { mUpdateAgent = agent; }
+  // The update check of the running main window or about box; not owned (the run that
+  // shows the window makes and destroys it).
+  CUpdateAgentControl* GetUpdateAgent() const { return mUpdateAgent; }
+  virtual void SetUpdateAgent(CUpdateAgentControl* agent) { mUpdateAgent = agent; }
 
   // ---- The call's state --------------------------------------------------------------
   // The host answered that the user cancelled; never cleared.
@@ -115,9 +116,11 @@ class CApplication : public CImageFilterValueProvider,
   // The start call's run: true when it ended normally, false when it was cancelled or
   // failed (see GetFailureCode).
   virtual bool Run();
-  // The main window; true when the user closed it with OK.
+  // The main window with its update check, which checks on start-up and is stopped
+  // and destroyed when the window closes; true when the user closed it with OK.
   virtual bool RunDialog();
-  // The about box of the about call, without owner.
+  // The about box of the about call, without owner, with an update check that does
+  // not check by itself.
   virtual void ShowMainAbout();
   virtual void ReservedHook() {}
   // The final render into the host's image; true when it was rendered and written
@@ -210,7 +213,7 @@ class CApplication : public CImageFilterValueProvider,
   std::unique_ptr<CApplicationFunction> mApplicationFunction;
   bool mCancelled = false;
   bool mSilent = false;
-  CAutoUpdateAgent* mUpdateAgent = nullptr;  // not owned
+  CUpdateAgentControl* mUpdateAgent = nullptr;  // not owned
   int32_t mHostError = 0;
   int32_t mOwnFailure = 0;
 };

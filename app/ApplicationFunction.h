@@ -14,6 +14,7 @@
 class CApplication;
 class CGenericDialog;
 class CImageFilter;
+class CUpdateAgentControl;
 
 class CApplicationFunction {
  public:
@@ -47,6 +48,11 @@ class CApplicationFunction {
   virtual void ShowPreferences() = 0;
   // Measures the noise of the filter area into the noise filter's profile.
   virtual void AnalyzeNoise() = 0;
+  // The about box of the about call; null when there is none.
+  virtual std::unique_ptr<CGenericDialog> CreateMainAboutDialog();
+  // The update check of a running main window or about box (the owner); null when there
+  // is none.
+  virtual std::unique_ptr<CUpdateAgentControl> CreateUpdateAgent(CGenericDialog& owner);
 
  private:
   CApplication* mApplication;  // not owned

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 
 #include "app/PreferenceSchema.h"
+#include "app/UpdateAgentControl.h"
 #include "engine/ImageFilter.h"
 #include "host/Platform.h"
 #include "image/GenericMemoryAllocator.h"
@@ -62,10 +63,16 @@ bool CApplication::RunDialog() {
   }
   mFilterDialog = std::move(window);
   mMainDialog = mFilterDialog.get();
+  std::unique_ptr<CUpdateAgentControl> agent = mApplicationFunction->CreateUpdateAgent(*mFilterDialog);
+  SetUpdateAgent(agent.get());
+  if (agent) agent->CheckOnStartup();
   if (mPreferences.GetValueOf(kPrefWindowMaximized, 0) == 1) mFilterDialog->SetStartMaximized(true);
   OnBeforeModal();
   const bool ok = mFilterDialog->DoModal(nullptr, kMainWindowTitle, true);
   OnAfterModal();
+  if (agent) agent->Stop();
+  SetUpdateAgent(nullptr);
+  agent.reset();
   // The window stays, as the main dialog, until the application goes.
   return ok;
 }
@@ -77,12 +84,21 @@ void CApplication::ShowMainAbout() {
     DebugTrace("Grainmend: this build has no about box\r\n");
     return;
   }
+  std::unique_ptr<CUpdateAgentControl> agent =
+      mApplicationFunction ? mApplicationFunction->CreateUpdateAgent(*about) : nullptr;
+  SetUpdateAgent(agent.get());
   SetMainDialog(about.get());
   about->DoModal(nullptr, kAboutTitle, false);
+  // A box that never got its window was never built.
+  if (!about->IsBuilt()) DebugTrace("Grainmend: the about box could not be opened\r\n");
   SetMainDialog(nullptr);
+  SetUpdateAgent(nullptr);
+  agent.reset();
 }
 
-std::unique_ptr<CGenericDialog> CApplication::CreateMainAboutDialog() { return nullptr; }
+std::unique_ptr<CGenericDialog> CApplication::CreateMainAboutDialog() {
+  return mApplicationFunction ? mApplicationFunction->CreateMainAboutDialog() : nullptr;
+}
 
 // ---- Threads ----------------------------------------------------------------------------
 

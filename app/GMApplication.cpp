@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/FilterAreaImage.h"
+#include "app/UpdateAgentControl.h"
 #include "engine/ImageGMFilter.h"
 #include "engine/ImageGMProfiler.h"
 #include "host/HostInterface.h"
@@ -14,10 +15,19 @@ namespace {
 void TraceFilterText(const char* text) { DebugTrace("%s", text); }
 
 CGMApplication::FilterDialogMaker gFilterDialogMaker = nullptr;
+CProductDialogMakers gDialogMakers;
+
+// Runs a dialog of the product over the filter window (no owner without one).
+void RunProductDialog(CApplication& application, std::unique_ptr<CGenericDialog> dialog,
+                      const char* title) {
+  if (dialog == nullptr) return;
+  dialog->DoModal(application.GetMainDialog(), title, false);
+}
 
 }  // namespace
 
 void CGMApplication::SetFilterDialogMaker(FilterDialogMaker maker) { gFilterDialogMaker = maker; }
+void CGMApplication::SetDialogMakers(const CProductDialogMakers& makers) { gDialogMakers = makers; }
 
 CGMApplication::CGMApplication(CApplication* application) : CGMApplicationMeta(application) {}
 
@@ -35,7 +45,18 @@ std::unique_ptr<CImageFilter> CGMApplication::CreateImageFilter() {
   return filter;
 }
 
-void CGMApplication::ShowAbout() { DebugTrace("Grainmend: this build has no about box\r\n"); }
+void CGMApplication::ShowAbout() {
+  if (gDialogMakers.about == nullptr) return;
+  RunProductDialog(*GetApplication(), gDialogMakers.about(GetApplication(), false), kAboutTitle);
+}
+
+std::unique_ptr<CGenericDialog> CGMApplication::CreateMainAboutDialog() {
+  return gDialogMakers.about != nullptr ? gDialogMakers.about(GetApplication(), true) : nullptr;
+}
+
+std::unique_ptr<CUpdateAgentControl> CGMApplication::CreateUpdateAgent(CGenericDialog& owner) {
+  return gDialogMakers.updateAgent != nullptr ? gDialogMakers.updateAgent(owner) : nullptr;
+}
 
 void CGMApplication::ShowHelp() {
   CGenericDialog* window = GetApplication()->GetMainDialog();
@@ -46,7 +67,8 @@ void CGMApplication::ShowHelp() {
 }
 
 void CGMApplication::ShowPreferences() {
-  DebugTrace("Grainmend: this build has no preferences dialog\r\n");
+  if (gDialogMakers.preferences == nullptr) return;
+  RunProductDialog(*GetApplication(), gDialogMakers.preferences(GetApplication()), kPreferencesTitle);
 }
 
 void CGMApplication::AnalyzeNoise() {

@@ -13,6 +13,16 @@
 #include "engine/NoiseProfile.h"
 
 class CImage;
+class CUpdateAgentControl;
+
+// What makes the product's dialogs: the about box (over the filter window, or the main
+// dialog of the about call), the preferences dialog and the update check. Their
+// library stands above the application's, so the entry point installs them.
+struct CProductDialogMakers {
+  std::unique_ptr<CGenericDialog> (*about)(CApplication* application, bool mainDialog) = nullptr;
+  std::unique_ptr<CGenericDialog> (*preferences)(CApplication* application) = nullptr;
+  std::unique_ptr<CUpdateAgentControl> (*updateAgent)(CGenericDialog& owner) = nullptr;
+};
 
 class CGMApplication : public CGMApplicationMeta {
  public:
@@ -24,6 +34,10 @@ class CGMApplication : public CGMApplicationMeta {
   using FilterDialogMaker = std::unique_ptr<CGenericDialog> (*)(CApplication* application);
   static void SetFilterDialogMaker(FilterDialogMaker maker);
 
+  static constexpr const char* kAboutTitle = "关于";
+  static constexpr const char* kPreferencesTitle = "首选项";
+  static void SetDialogMakers(const CProductDialogMakers& makers);
+
   explicit CGMApplication(CApplication* application);
   ~CGMApplication() override;
 
@@ -32,9 +46,13 @@ class CGMApplication : public CGMApplicationMeta {
   // The noise filter reads the application's definitions and a fresh, zeroed noise
   // profile that this object keeps.
   std::unique_ptr<CImageFilter> CreateImageFilter() override;
+  // The about box and the preferences run over the filter window (none in the about
+  // call), not resizable, and are destroyed when they close.
   void ShowAbout() override;
   void ShowHelp() override;
   void ShowPreferences() override;
+  std::unique_ptr<CGenericDialog> CreateMainAboutDialog() override;
+  std::unique_ptr<CUpdateAgentControl> CreateUpdateAgent(CGenericDialog& owner) override;
   // Measures the noise of the filter area on a profiler of its own, with the worker
   // count of the preferences as they are now (their defaults: the file is read later).
   // An analysis that does not measure every tile, unless the host ended it, fails

@@ -6,6 +6,7 @@
 
 #include "app/GMApplication.h"
 #include "app/PSPluginApplication.h"
+#include "dialogs/ProductDialogs.h"
 #include "host/HostError.h"
 #include "host/HostSuites.h"
 #include "host/Platform.h"
@@ -77,9 +78,10 @@ std::unique_ptr<CApplicationFunction> MakeProduct(CApplication* application) {
   return std::make_unique<CGMApplication>(application);
 }
 
-// The product makes this window, which sits above it in the libraries.
-[[maybe_unused]] const bool gFilterWindowInstalled = [] {
+// The product makes its window and these dialogs, which sit above it in the libraries.
+[[maybe_unused]] const bool gProductDialogsInstalled = [] {
   CGMApplication::SetFilterDialogMaker(MakeGrainmendFilter);
+  InstallProductDialogs();
   return true;
 }();
 

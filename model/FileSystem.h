@@ -34,6 +34,9 @@ class CFileSystem {
   // Moves a file over another in the same folder, replacing it.
   virtual bool MoveReplacing(const std::string& source, const std::string& target) = 0;
   virtual bool RemoveFile(const std::string& path) = 0;
+  // Deletes a file named in UTF-16 (the module's own path may hold characters the code
+  // page lacks); false when it was not there or stays. None without a wide-path API.
+  virtual bool RemoveFileWide(const std::u16string& /*path*/) { return false; }
   virtual bool CanOpenForReading(const std::string& path) = 0;
 };
 

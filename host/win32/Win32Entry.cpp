@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogs/win32/WinInetTransport.h"
 #include "engine/win32/Win32WorkerBackend.h"
 #include "host/Platform.h"
 #include "host/PluginEntry.h"
@@ -29,6 +30,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserv
     InstallWin32WorkerBackend();
     InstallWin32FileSystem();
     InstallWin32FolderPicker();
+    InstallWinInetTransport();
   } else if (reason == DLL_PROCESS_DETACH) {
     ShutdownPluginEntry();
   }

@@ -86,6 +86,10 @@ bool CWin32FileSystem::RemoveFile(const std::string& path) {
   return ::DeleteFileA(path.c_str()) != FALSE;
 }
 
+bool CWin32FileSystem::RemoveFileWide(const std::u16string& path) {
+  return ::DeleteFileW(reinterpret_cast<const wchar_t*>(path.c_str())) != FALSE;
+}
+
 bool CWin32FileSystem::CanOpenForReading(const std::string& path) {
   std::ifstream stream(path, std::ios::binary);
   return static_cast<bool>(stream);

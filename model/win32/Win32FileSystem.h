@@ -23,6 +23,7 @@ class CWin32FileSystem : public CFileSystem {
   bool WriteWholeFile(const std::string& path, std::string_view bytes) override;
   bool MoveReplacing(const std::string& source, const std::string& target) override;
   bool RemoveFile(const std::string& path) override;
+  bool RemoveFileWide(const std::u16string& path) override;
   bool CanOpenForReading(const std::string& path) override;
 
  private:

@@ -151,6 +151,20 @@ bool CStandInDialog::DoModal(CGenericControl* owner, const char* title, bool res
   return mEndsWithOK;
 }
 
+// ---- CStandInUpdateAgent -------------------------------------------------------------
+
+CStandInUpdateAgent::CStandInUpdateAgent(CEventLog& log, CApplication& application,
+                                         CGenericDialog& owner)
+    : mLog(log), mApplication(application) {
+  mLog.push_back(&owner == application.GetMainDialog() ? "agent made for the main dialog"
+                                                        : "agent made for another dialog");
+}
+
+void CStandInUpdateAgent::CheckOnStartup() {
+  mLog.push_back(mApplication.GetUpdateAgent() == this ? "start-up check by the agent"
+                                                        : "start-up check by a stranger");
+}
+
 // ---- CStandInProduct -----------------------------------------------------------------
 
 CStandInProduct::CStandInProduct(CEventLog& log, CApplication* application, EWindow window,
@@ -169,6 +183,10 @@ std::unique_ptr<CGenericDialog> CStandInProduct::CreateFilterDialog() {
   if (mWindow == EWindow::kNone) return CGMApplication::CreateFilterDialog();
   return std::make_unique<CStandInDialog>(mLog, GetApplication(), mWindow == EWindow::kOK,
                                           mWindowRun);
+}
+
+std::unique_ptr<CUpdateAgentControl> CStandInProduct::CreateUpdateAgent(CGenericDialog& owner) {
+  return std::make_unique<CStandInUpdateAgent>(mLog, *GetApplication(), owner);
 }
 
 std::unique_ptr<CImageFilter> CStandInProduct::CreateImageFilter() {

@@ -13,6 +13,7 @@
 
 #include "app/GMApplication.h"
 #include "app/PSPluginApplication.h"
+#include "app/UpdateAgentControl.h"
 #include "engine/ImageFilter.h"
 #include "host/Platform.h"
 #include "image/GenericMemoryAllocator.h"
@@ -177,6 +178,21 @@ class CStandInDialog : public CGenericDialog {
   CRun& mRun;
 };
 
+// The update check of a window or about box: it says what is done with it, and whether
+// the application named it as its agent at its start-up check.
+class CStandInUpdateAgent : public CUpdateAgentControl {
+ public:
+  CStandInUpdateAgent(CEventLog& log, CApplication& application, CGenericDialog& owner);
+  ~CStandInUpdateAgent() override { mLog.push_back("agent deleted"); }
+  void CheckOnStartup() override;
+  void Stop() override { mLog.push_back("agent stopped"); }
+  void ShowUpdateDialog() override { mLog.push_back("update dialog"); }
+
+ private:
+  CEventLog& mLog;
+  CApplication& mApplication;
+};
+
 // What the window does: none at all, or it closes with OK or Cancel.
 enum class EWindow { kNone, kOK, kCancel };
 
@@ -190,6 +206,7 @@ class CStandInProduct : public CGMApplication {
 
   std::unique_ptr<CGenericDialog> CreateFilterDialog() override;
   std::unique_ptr<CImageFilter> CreateImageFilter() override;
+  std::unique_ptr<CUpdateAgentControl> CreateUpdateAgent(CGenericDialog& owner) override;
 
   CFilterRecord filterRecord;
   CFilterRecord profilerRecord;

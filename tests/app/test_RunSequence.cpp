@@ -321,6 +321,18 @@ TEST_F(RunSequenceTest, TheWindowRunsWithoutOwnerResizableAndAsStoredMaximised) 
   }
 }
 
+// The window's update check lives exactly as long as the window runs: made for it,
+// checking on start-up as the application's agent, stopped and gone once it closed.
+TEST_F(RunSequenceTest, TheWindowRunsWithItsUpdateCheck) {
+  CCall call;
+  call.Initialize();
+  EXPECT_TRUE(call.application->RunDialog());
+  EXPECT_TRUE(HoldsInOrder(call.log, {"agent made for the main dialog", "start-up check by the agent",
+                                      "before modal", "dialog OK", "after modal", "agent stopped",
+                                      "agent deleted"}));
+  EXPECT_EQ(call.application->GetUpdateAgent(), nullptr);
+}
+
 TEST_F(RunSequenceTest, AnAboutCallHasNoImageAndShowsTheAboutBox) {
   CCall call;
   call.Initialize(EApplicationCall::kAbout);
@@ -342,6 +354,11 @@ TEST_F(RunSequenceTest, AnAboutCallHasNoImageAndShowsTheAboutBox) {
   EXPECT_EQ(application.GetMainDialog(), nullptr);
   EXPECT_TRUE(HoldsInOrder(call.log, {"preferences loaded", "dialog OK", "dialog deleted"}));
   EXPECT_FALSE(call.windowRun.ran);
+  // With an update check of its own that does not check by itself.
+  EXPECT_TRUE(HoldsInOrder(call.log, {"agent made for another dialog", "dialog OK", "agent deleted",
+                                      "dialog deleted"}));
+  EXPECT_TRUE(std::find(call.log.begin(), call.log.end(), "start-up check by the agent") == call.log.end());
+  EXPECT_EQ(application.GetUpdateAgent(), nullptr);
 }
 
 // The call's end state: the first host error stays, a cancel never replaces it, and a

@@ -63,6 +63,17 @@ const std::string& WorkFolder() {
 
 std::string WorkFile(const std::string& name) { return WorkFolder() + name; }
 
+std::vector<std::string> AboutBoxClosedByScript() {
+  static const std::string script = [] {
+    const std::string path = WorkFile("close-about.txt");
+    const std::string text = "wait-window \"\xE5\x85\xB3\xE4\xBA\x8E\"\nclose\n";  // "关于"
+    std::string error;
+    WriteFileBytes(Utf8ToWide(path), text.data(), text.size(), error);
+    return path;
+  }();
+  return {"--dialog", "--play-info", "2", "--ui-script", script};
+}
+
 CHostRun RunHost(const std::string& module, const std::vector<std::string>& args) {
   static int runs = 0;
   const std::string capture = WorkFile("stdout-" + std::to_string(++runs) + ".txt");

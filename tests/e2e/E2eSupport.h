@@ -20,6 +20,11 @@ struct CHostRun {
 // minutes. Standard output and error are captured together.
 CHostRun RunHost(const std::string& module, const std::vector<std::string>& args);
 
+// The options that let the about call end: the module's about box is modal, so a UI
+// script closes it (with the host window open for the script; the start call stays
+// silent).
+std::vector<std::string> AboutBoxClosedByScript();
+
 // A folder of its own for the test program's files, ending in a backslash.
 const std::string& WorkFolder();
 std::string WorkFile(const std::string& name);

@@ -75,6 +75,15 @@ def path(name):
     return os.path.join(WORK, name)
 
 
+def about_box_closed():
+    """The options that let an about call end: a UI script closes the modal about box
+    (the start call of the same run stays silent)."""
+    script = path("close-about.txt")
+    with open(script, "w", encoding="utf-8") as out:
+        out.write('wait-window "关于"\nclose\n')
+    return ["--dialog", "--play-info", "2", "--ui-script", script]
+
+
 def forget_last_used():
     """A run given no settings starts from the values the last run kept: the runs that
     expect the defaults forget them first."""
@@ -405,7 +414,7 @@ class CommandLine(unittest.TestCase):
         self.assertIn(b"[########################################]100%", drawn)
 
     def test_about_alone_needs_no_image(self):
-        run = denoise("--about")
+        run = denoise("--about", *about_box_closed())
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         self.assertIn("about: result 0", run.stdout)
         self.assertNotIn("parameters: result", run.stdout)
@@ -425,7 +434,7 @@ class CommandLine(unittest.TestCase):
     def test_the_report_names_results_suites_and_procedures(self):
         src, out, report = path("rep.png"), path("rep-out.png"), path("rep.txt")
         pngio.write_png(src, *image(4, 4, 1, 8, 6))
-        run = denoise(src, out, "--about", "--report", report)
+        run = denoise(src, out, "--about", "--report", report, *about_box_closed())
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         with open(report) as f:
             text = f.read()
@@ -509,15 +518,15 @@ class XmlResult(unittest.TextTestResult):
             self._add(subtest, self._exc_info_to_string(err, subtest))
 
 
-def write_xml(result, target):
+def write_xml(result, target, suite="denoise_e2e"):
     failed = sum(1 for _, _, f in result.cases if f)
     with open(target, "w") as out:
         out.write('<?xml version="1.0" encoding="UTF-8"?>\n')
-        out.write('<testsuites tests="%d" failures="%d" name="denoise_e2e">\n' % (len(result.cases), failed))
-        out.write('  <testsuite name="denoise_e2e" tests="%d" failures="%d">\n' % (len(result.cases), failed))
+        out.write('<testsuites tests="%d" failures="%d" name=%s>\n' % (len(result.cases), failed, quoteattr(suite)))
+        out.write('  <testsuite name=%s tests="%d" failures="%d">\n' % (quoteattr(suite), len(result.cases), failed))
         for test, seconds, failure in result.cases:
             name = test.id().split(".", 1)[-1]
-            out.write('    <testcase name=%s classname="denoise_e2e" time="%.3f"' % (quoteattr(name), seconds))
+            out.write('    <testcase name=%s classname=%s time="%.3f"' % (quoteattr(name), quoteattr(suite), seconds))
             if failure:
                 out.write('>\n      <failure message="failed">%s</failure>\n    </testcase>\n' % escape(failure))
             else:
@@ -525,20 +534,27 @@ def write_xml(result, target):
         out.write('  </testsuite>\n</testsuites>\n')
 
 
-def main():
-    global BUILD, WORK
+def run_cases(module, suite, prefix, setup):
+    """Runs the test cases of the module with --build-dir and --xml from the command line;
+    setup(build, work) gets the build folder and a work folder made for the run."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--build-dir", required=True)
     parser.add_argument("--xml")
     options = parser.parse_args()
-    BUILD = os.path.abspath(options.build_dir)
-    with tempfile.TemporaryDirectory(prefix="denoise-e2e-") as work:
-        WORK = work
-        suite = unittest.defaultTestLoader.loadTestsFromModule(sys.modules[__name__])
-        result = unittest.TextTestRunner(resultclass=XmlResult, verbosity=2, stream=sys.stdout).run(suite)
+    with tempfile.TemporaryDirectory(prefix=prefix) as work:
+        setup(os.path.abspath(options.build_dir), work)
+        cases = unittest.defaultTestLoader.loadTestsFromModule(module)
+        result = unittest.TextTestRunner(resultclass=XmlResult, verbosity=2, stream=sys.stdout).run(cases)
     if options.xml:
-        write_xml(result, options.xml)
+        write_xml(result, options.xml, suite)
     return 0 if result.wasSuccessful() else 1
+
+
+def main():
+    def setup(build, work):
+        global BUILD, WORK
+        BUILD, WORK = build, work
+    return run_cases(sys.modules[__name__], "denoise_e2e", "denoise-e2e-", setup)
 
 
 if __name__ == "__main__":

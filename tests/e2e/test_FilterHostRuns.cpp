@@ -82,7 +82,9 @@ TEST(FilterHostRun, TheHostIsLargeAddressAware) {
 
 TEST(FilterHostRun, FullSelectorSequenceReleasesEverySuite) {
   const CFiles f = Fixture("full", 3, 8);
-  const CHostRun run = RunHost(GM_FILTER_MODULE, {"--about", f.in, f.out});
+  std::vector<std::string> args = AboutBoxClosedByScript();
+  args.insert(args.end(), {"--about", f.in, f.out});
+  const CHostRun run = RunHost(GM_FILTER_MODULE, args);
   ASSERT_EQ(run.exit, kExitSuccess) << run.output;
   for (const char* line : {"about: result 0", "parameters: result 0", "prepare: result 0", "start: result 0",
                            "finish: result 0", "problems: none", "enabled: yes, by the enable condition",
@@ -127,7 +129,9 @@ TEST(FilterHostRun, EachWithheldSuiteEndsWithTheSpecifiedCodeAndTouchesNoPixel) 
       const bool standIn = std::string(module) == GM_STANDIN_MODULE;
       SCOPED_TRACE(std::string(c.suite) + " " + c.mode + (standIn ? " (stand-in)" : " (module)"));
       const CFiles f = Fixture(std::string("withhold-") + c.suite + "-" + c.mode + (standIn ? "-s" : "-m"), 3, 8);
-      const CHostRun run = RunHost(module, {"--about", "--withhold", c.suite, "--mode", c.mode, f.in, f.out});
+      std::vector<std::string> args = standIn ? std::vector<std::string>{} : AboutBoxClosedByScript();
+      args.insert(args.end(), {"--about", "--withhold", c.suite, "--mode", c.mode, f.in, f.out});
+      const CHostRun run = RunHost(module, args);
       ASSERT_NE(run.exit, kExitCrashed) << run.output;
       ExpectBalanced(run);
       EXPECT_TRUE(run.Says("about: result 0")) << run.output;
