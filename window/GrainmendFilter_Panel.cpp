@@ -140,6 +140,9 @@ void CGrainmendFilter::BuildDetailPage(CValueList& values) {
   AddSpacer(*page);
   if (CFilterParamGroup* group = AddSliderGroup(*page, "细节增强", {{'stvH', 'stvU'}, false}, values)) {
     if (CFilterDropDown* smoothing = group->AddValueDropDown("边缘平滑", 'stvA', values)) {
+      // From its left offset to the group's right edge: at its own width of 160 the box
+      // beside the 120-pixel label would be too narrow for its item texts.
+      smoothing->SetHorzAlign(kAlignFillOffsets);
       smoothing->SetLabelWidth(120);
       smoothing->SetLeftOffset(15);
       smoothing->SetWidth(160);

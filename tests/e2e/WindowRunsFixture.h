@@ -20,6 +20,10 @@
 
 namespace gm::filterhost::e2e {
 
+inline constexpr unsigned long kExitSuccess = 0;
+inline constexpr unsigned long kExitModuleError = 1;
+inline const std::string kOK = Utf8(u8"好");
+inline const std::string kCancel = Utf8(u8"取消");
 inline const std::string kSettingsFolderTail = "\\Talvorenic\\GM\\5.2\\\xC9\xE8\xD6\xC3";  // ...\设置
 inline const std::string kPreferencesName = "\xCA\xD7\xD1\xA1\xCF\xEE.xml";                // 首选项.xml
 

@@ -21,11 +21,6 @@ using namespace gm::filterhost::e2e;
 
 namespace {
 
-constexpr unsigned long kExitSuccess = 0;
-constexpr unsigned long kExitModuleError = 1;
-
-const std::string kOK = Utf8(u8"好");
-const std::string kCancel = Utf8(u8"取消");
 const std::string kReset = Utf8(u8"复位");
 const std::string kPrecise = Utf8(u8"精确");
 

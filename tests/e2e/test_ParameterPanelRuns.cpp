@@ -20,10 +20,6 @@ using namespace gm::filterhost::e2e;
 
 namespace {
 
-constexpr unsigned long kExitSuccess = 0;
-constexpr unsigned long kExitModuleError = 1;
-const std::string kOK = Utf8(u8"好");
-const std::string kCancel = Utf8(u8"取消");
 const std::string kNoisy = std::string(GM_TEST_DATA_DIR) + "/chelsea-eyes-noisy.png";
 const std::string kClean = std::string(GM_TEST_DATA_DIR) + "/chelsea-eyes.png";
 
@@ -116,6 +112,20 @@ std::vector<uint16_t> Region(const std::string& shot, const CWindowDump& dump, c
     }
   }
   return out;
+}
+
+// A client rectangle of screenshots: the reference shots look different from each
+// other, and each further shot looks exactly like its reference.
+void ExpectLooks(const CWindowDump& dump, const CRect& rect, const std::vector<std::string>& references,
+                 const std::vector<std::pair<std::string, size_t>>& shots) {
+  std::vector<std::vector<uint16_t>> looks;
+  for (const std::string& reference : references) looks.push_back(Region(Shot(reference), dump, rect));
+  for (size_t i = 0; i < looks.size(); ++i) {
+    for (size_t j = i + 1; j < looks.size(); ++j) EXPECT_NE(looks[i], looks[j]) << references[i] << " " << references[j];
+  }
+  for (const auto& [shot, reference] : shots) {
+    EXPECT_EQ(Region(Shot(shot), dump, rect), looks[reference]) << shot << " as " << references[reference];
+  }
 }
 
 // The left column of a window screenshot as a picture of its own.
@@ -264,32 +274,13 @@ TEST_F(ParameterPanelRuns, EveryShortcutRowAnswersThroughRealKeys) {
   EXPECT_EQ(StoredPreference('prPs'), 2);
 
   // The split buttons show the mode: one look for each mode, the same by either key.
-  const CRect buttons{384, 11, 466, 36};
-  const auto mode0 = Region(Shot("k-start.png"), mOpened, buttons);
-  const auto mode1 = Region(Shot("k-split-h.png"), mOpened, buttons);
-  const auto mode2 = Region(Shot("k-split-v.png"), mOpened, buttons);
-  EXPECT_NE(mode0, mode1);
-  EXPECT_NE(mode0, mode2);
-  EXPECT_NE(mode1, mode2);
-  EXPECT_EQ(Region(Shot("k-split-f.png"), mOpened, buttons), mode0);
-  EXPECT_EQ(Region(Shot("k-split-num8.png"), mOpened, buttons), mode1);
-  EXPECT_EQ(Region(Shot("k-split-num6.png"), mOpened, buttons), mode0);
-  EXPECT_EQ(Region(Shot("k-split-f7.png"), mOpened, buttons), mode2);
-
+  ExpectLooks(mOpened, CRect{384, 11, 466, 36}, {"k-start.png", "k-split-h.png", "k-split-v.png"},
+              {{"k-split-f.png", 0}, {"k-split-num8.png", 1}, {"k-split-num6.png", 0}, {"k-split-f7.png", 2}});
   // The zoom bar shows the zoom: 100 % at the start, back after each way down and after
   // Ctrl+Alt+0; the best fit of a small picture is another zoom.
-  const CRect zoomBar{430, 716, 680, 737};
-  const auto at100 = Region(Shot("k-start.png"), mOpened, zoomBar);
-  const auto zoomedIn = Region(Shot("k-zoom-in.png"), mOpened, zoomBar);
-  const auto fitted = Region(Shot("k-zoom-fit.png"), mOpened, zoomBar);
-  EXPECT_NE(zoomedIn, at100);
-  EXPECT_NE(fitted, at100);
-  EXPECT_EQ(Region(Shot("k-zoom-out.png"), mOpened, zoomBar), at100);
-  EXPECT_EQ(Region(Shot("k-zoom-pad-in.png"), mOpened, zoomBar), zoomedIn);
-  EXPECT_EQ(Region(Shot("k-zoom-pad-out.png"), mOpened, zoomBar), at100);
-  EXPECT_EQ(Region(Shot("k-zoom-100.png"), mOpened, zoomBar), at100);
-  EXPECT_EQ(Region(Shot("k-zoom-pad-fit.png"), mOpened, zoomBar), fitted);
-  EXPECT_EQ(Region(Shot("k-zoom-pad-100.png"), mOpened, zoomBar), at100);
+  ExpectLooks(mOpened, CRect{430, 716, 680, 737}, {"k-start.png", "k-zoom-in.png", "k-zoom-fit.png"},
+              {{"k-zoom-out.png", 0}, {"k-zoom-pad-in.png", 1}, {"k-zoom-pad-out.png", 0}, {"k-zoom-100.png", 0},
+               {"k-zoom-pad-fit.png", 2}, {"k-zoom-pad-100.png", 0}});
 
   // Adding and navigating previews and saving a preset opened nothing and closed
   // nothing: the window stood as before, its one top-level window.

@@ -88,7 +88,9 @@ TEST_F(ParameterPanel, HoldsEveryParameterInItsGroupAndPageUnderItsShortLabel) {
     EXPECT_EQ(dropDowns[0]->GetBoundValue()->GetId(), static_cast<int32_t>('stvA'));
     EXPECT_STREQ(dropDowns[0]->GetText(), "边缘平滑");
     EXPECT_EQ(dropDowns[0]->GetItemCount(), 4);
-    EXPECT_EQ(dropDowns[0]->GetWidth(), 160);
+    // Indented by 15 under the sliders, reaching their right edge.
+    EXPECT_EQ(dropDowns[0]->GetRect()->left, sliders[6]->GetRect()->left + 15);
+    EXPECT_EQ(dropDowns[0]->GetRect()->right, sliders[6]->GetRect()->right);
     EXPECT_EQ(GroupCaptionOf(dropDowns[0]), "细节增强");
 
     for (CFilterSlider* slider : sliders) {
