@@ -17,7 +17,8 @@
 // Files: GenericFilterDlg.cpp (start, window state, OK, Cancel and reset, Alt, the
 // commands), GenericFilterDlg_Build.cpp (the build and the layout),
 // GenericFilterDlg_Changes.cpp (change reports, history moves, the values shared by
-// previews, the hand-over to the view).
+// previews, the hand-over to the view), GenericFilterDlg_Commands.cpp (the commands,
+// the shortcuts and preview navigation; the rules behind them are FilterCommands.h).
 // [host thread, inside the modal loop]
 #pragma once
 

@@ -1,7 +1,8 @@
 // CGrainmendFilter: this product's filter window on the generic one. It supplies the
 // parameter panel and the image view, switches the range page between its level and
 // reduction sliders, and refreshes the undo list a little after the changes pause
-// (at once after an undo, a redo or a preview switch).
+// (at once after an undo, a redo or a preview switch). GrainmendFilter_Panel.cpp builds
+// the parameter panel and keeps its pages shown as chosen.
 // [host thread, inside the modal loop]
 #pragma once
 
