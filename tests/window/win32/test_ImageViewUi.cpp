@@ -341,44 +341,69 @@ TEST_F(ImageViewUi, ValuesRenderToOneHundredAndShowTheFilteredPixels) {
   });
 }
 
+// The separator's two lines, dark then light, along the whole first pane.
+static void ExpectSeparator(const CShot& shot, const CRect& first, bool vertical) {
+  ControlDraw painter(nullptr);
+  const ColorRef background = painter.PreviewBackgroundColor();
+  const uint32_t dark = ScreenColour(painter.Darken(background));
+  const uint32_t light = ScreenColour(painter.Lighten(background));
+  if (vertical) {
+    ASSERT_GT(shot.width, first.right + 20);
+  } else {
+    ASSERT_GT(shot.pixels.size() / size_t(shot.width), size_t(first.bottom + 20));
+  }
+  int32_t along = 0;
+  const int32_t length = vertical ? first.bottom - first.top : first.right - first.left;
+  for (int32_t i = 0; i < length; ++i) {
+    const bool found = vertical ? shot.At(first.right + 1, first.top + i) == dark &&
+                                      shot.At(first.right + 2, first.top + i) == light
+                                : shot.At(first.left + i, first.bottom + 1) == dark &&
+                                      shot.At(first.left + i, first.bottom + 2) == light;
+    along += found ? 1 : 0;
+  }
+  EXPECT_EQ(along, length) << (vertical ? "vertical" : "horizontal");
+  // The picture lies on both sides of it.
+  const CPoint before = vertical ? CPoint{first.right - 20, (first.top + first.bottom) / 2}
+                                 : CPoint{(first.left + first.right) / 2, first.bottom - 20};
+  const CPoint after = vertical ? CPoint{first.right + 20, before.y} : CPoint{before.x, first.bottom + 20};
+  EXPECT_NE(shot.At(before.x, before.y), dark);
+  EXPECT_NE(shot.At(after.x, after.y), dark);
+}
+
 TEST_F(ImageViewUi, SplitViewShowsTheSeparatorWhereTheViewComputesIt) {
   InHost([&](hpp::CStartCall& call) {
     CViewCall run(call);
     const CValueDataList values = ToValueList(ParametersWith({{'stvK', 100}, {'stvL', 100}}));
-    CShot shot;
-    CRect first;
+    CShot vertical;
+    CShot horizontal;
+    CRect besideFirst;
+    CRect aboveFirst;
+    // As the window's split commands do: the mode, then a redraw of the view.
+    auto split = [&](int32_t mode) {
+      run.dialog.view->SetSplitMode(mode);
+      run.dialog.view->RefreshAll();
+      EXPECT_TRUE(run.PumpUntilRendered());
+    };
     CScript script(
         {
             [&] {
               ShowDialogWithClientSize(run.dialog, kClientWidth, kClientHeight);
               run.Wire(false);
               run.dialog.view->SetParameters(values, false);
-              run.dialog.view->SetSplitMode(kSplitVertical);
               run.dialog.view->SetZoom(50.0f, nullptr);
-              EXPECT_TRUE(run.PumpUntilRendered());
-              first = run.dialog.view->GetFirstPaneRect();
-              shot = ShootView(*run.dialog.view, "view-split-vertical.png");
-              run.dialog.view->SetSplitMode(kSplitHorizontal);
-              EXPECT_TRUE(run.PumpUntilRendered());
-              ShootView(*run.dialog.view, "view-split-horizontal.png");
+              split(kSplitVertical);
+              besideFirst = run.dialog.view->GetFirstPaneRect();
+              vertical = ShootView(*run.dialog.view, "view-split-vertical.png");
+              split(kSplitHorizontal);
+              aboveFirst = run.dialog.view->GetFirstPaneRect();
+              horizontal = ShootView(*run.dialog.view, "view-split-horizontal.png");
               run.dialog.Close(CGenericDialog::kResultCancel);
             },
         },
         60);
     run.dialog.DoModal(nullptr, "Grainmend", true);
-    ASSERT_GT(shot.width, first.right + 2);
-    ControlDraw painter(nullptr);
-    const ColorRef background = painter.PreviewBackgroundColor();
-    const uint32_t dark = ScreenColour(painter.Darken(background));
-    const uint32_t light = ScreenColour(painter.Lighten(background));
-    int32_t separatorRows = 0;
-    for (int32_t y = first.top; y < first.bottom; ++y) {
-      if (shot.At(first.right + 1, y) == dark && shot.At(first.right + 2, y) == light) ++separatorRows;
-    }
-    EXPECT_EQ(separatorRows, first.bottom - first.top);
-    // The picture lies on both sides of it.
-    EXPECT_NE(shot.At(first.right - 20, (first.top + first.bottom) / 2), dark);
-    EXPECT_NE(shot.At(first.right + 20, (first.top + first.bottom) / 2), dark);
+    ExpectSeparator(vertical, besideFirst, true);
+    ExpectSeparator(horizontal, aboveFirst, false);
   });
 }
 
