@@ -240,22 +240,18 @@ TEST_F(ParameterPanelRuns, EveryShortcutRowAnswersThroughRealKeys) {
                                      "key ctrl+f10",     // 'stvL' 90 again
                                      "key ctrl+shift+z"  // nothing
   };
-  const char* splits[][2] = {{"ctrl+alt+h", "k-split-h.png"}, {"ctrl+alt+v", "k-split-v.png"},
-                             {"ctrl+alt+f", "k-split-f.png"}, {"ctrl+alt+num8", "k-split-num8.png"},
-                             {"ctrl+alt+num6", "k-split-num6.png"}, {"ctrl+alt+f7", "k-split-f7.png"}};
-  for (const auto& split : splits) {
-    script.push_back(std::string("key ") + split[0]);
+  // Each split and zoom key, then a screenshot of what it did.
+  const char* shots[][2] = {{"ctrl+alt+h", "k-split-h.png"},      {"ctrl+alt+v", "k-split-v.png"},
+                            {"ctrl+alt+f", "k-split-f.png"},      {"ctrl+alt+num8", "k-split-num8.png"},
+                            {"ctrl+alt+num6", "k-split-num6.png"}, {"ctrl+alt+f7", "k-split-f7.png"},
+                            {"ctrl+=", "k-zoom-in.png"},          {"ctrl+-", "k-zoom-out.png"},
+                            {"ctrl+num+", "k-zoom-pad-in.png"},   {"ctrl+num-", "k-zoom-pad-out.png"},
+                            {"ctrl+0", "k-zoom-fit.png"},         {"ctrl+alt+0", "k-zoom-100.png"},
+                            {"ctrl+num0", "k-zoom-pad-fit.png"},  {"ctrl+alt+num0", "k-zoom-pad-100.png"}};
+  for (const auto& shot : shots) {
+    script.push_back(std::string("key ") + shot[0]);
     script.push_back("wait-idle");
-    script.push_back("screenshot " + Quote(Shot(split[1])));
-  }
-  const char* zooms[][2] = {{"ctrl+=", "k-zoom-in.png"},        {"ctrl+-", "k-zoom-out.png"},
-                            {"ctrl+num+", "k-zoom-pad-in.png"}, {"ctrl+num-", "k-zoom-pad-out.png"},
-                            {"ctrl+0", "k-zoom-fit.png"},       {"ctrl+alt+0", "k-zoom-100.png"},
-                            {"ctrl+num0", "k-zoom-pad-fit.png"}, {"ctrl+alt+num0", "k-zoom-pad-100.png"}};
-  for (const auto& zoom : zooms) {
-    script.push_back(std::string("key ") + zoom[0]);
-    script.push_back("wait-idle");
-    script.push_back("screenshot " + Quote(Shot(zoom[1])));
+    script.push_back("screenshot " + Quote(Shot(shot[1])));
   }
   for (const char* key : {"ctrl+n", "ctrl+num.", "ctrl+s", "ctrl+f4", "alt+,", "alt+.", "alt+[", "alt+]"}) {
     script.push_back(std::string("key ") + key);
