@@ -190,6 +190,12 @@ void CValueEditBox::Commit(const CEdit& edit, int64_t number) {
 
 bool CValueEditBox::OnKeyDown(int32_t key) {
   const bool shift = CGenericDialog::IsShiftKeyDown();
+  const bool ctrl = CGenericDialog::IsCtrlKeyDown();
+  const bool alt = CGenericDialog::IsAltKeyDown();
+  // With Ctrl or Alt held a key is a command for the window (Ctrl+- zooms out, Ctrl+0
+  // fits the picture), never typing: only the caret keys and Ctrl's clipboard keys edit.
+  const bool clipboardKey = ctrl && !alt && (key == 'X' || key == 'C' || key == 'V');
+  if ((ctrl || alt) && !clipboardKey && !IsMoveKey(key)) return false;
   const int32_t digit = DigitOf(key);
   // The numeric pad's signs always count; the main keyboard's '=' is '+' only with
   // Shift, and its '-' is '_' with Shift.
@@ -218,7 +224,7 @@ bool CValueEditBox::OnKeyDown(int32_t key) {
     Commit(edit, ParseNumber(edit.text));
     return true;
   }
-  if (CGenericDialog::IsCtrlKeyDown() && (key == 'X' || key == 'C' || key == 'V')) {
+  if (clipboardKey) {
     if (key == 'V') {
       Paste(edit);
     } else if (Copy(edit) && key == 'X') {

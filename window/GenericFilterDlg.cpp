@@ -1,5 +1,5 @@
 // CGenericFilterDlg: the start, the window state, OK, Cancel and the reset, the Alt
-// relabelling and the commands of the window itself.
+// relabelling, the about and help buttons and the split mode.
 #include "window/GenericFilterDlg.h"
 #include "window/ImageView.h"
 
@@ -137,35 +137,11 @@ void CGenericFilterDlg::OnButtonId3() {
   FocusMainView();
 }
 
-bool CGenericFilterDlg::OnCommand(CGenericControl* /*source*/, CPoint /*argument*/, int32_t commandId) {
-  switch (commandId) {
-    case kCommandUndo:
-      Undo();
-      return true;
-    case kCommandRedo:
-      Redo();
-      return true;
-    case kCommandFullView:
-    case kCommandHorizontalSplit:
-    case kCommandVerticalSplit:
-      // The split button has stored its mode already.
-      ApplySplitMode();
-      return true;
-    case kCommandAbout:
-      OnButtonId4();
-      return true;
-    case kCommandHelp:
-      OnButtonId3();
-      return true;
-    default:
-      return false;
-  }
-}
-
 void CGenericFilterDlg::ApplySplitMode() {
   for (CImageCheckbox* button : fSplitButtons) {
     if (button == nullptr) continue;
     button->Refresh();
+    button->Invalidate(false, false);
   }
   if (fImageView != nullptr) fImageView->SetSplitMode(fState.splitMode);
   InvalidateView();

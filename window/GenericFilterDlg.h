@@ -17,7 +17,8 @@
 // Files: GenericFilterDlg.cpp (start, window state, OK, Cancel and reset, Alt, the
 // commands), GenericFilterDlg_Build.cpp (the build and the layout),
 // GenericFilterDlg_Changes.cpp (change reports, history moves, the values shared by
-// previews, the hand-over to the view).
+// previews, the hand-over to the view), GenericFilterDlg_Commands.cpp (the commands,
+// the shortcuts and preview navigation; the rules behind them are FilterCommands.h).
 // [host thread, inside the modal loop]
 #pragma once
 
@@ -25,6 +26,7 @@
 
 #include "model/ValueList.h"
 #include "toolkit/GenericDialog.h"
+#include "window/FilterCommands.h"
 #include "window/WindowState.h"
 
 class CFilterParamGroup;
@@ -40,25 +42,6 @@ class CSession;
 class CTabBar;
 class CUndoRedoDropDown;
 
-// The window's command ids that this window handles itself.
-enum EFilterCommand : int32_t {
-  kCommandUndo = 104,
-  kCommandRedo = 105,
-  kCommandFullView = 111,
-  kCommandHorizontalSplit = 112,
-  kCommandVerticalSplit = 113,
-  kCommandFastPreview = 134,
-  kCommandPrecisePreview = 135,
-  kCommandBracketing = 136,
-  kCommandAbout = 140,
-  kCommandHelp = 141,
-  kCommandLevelsPage = 144,
-  kCommandReductionsPage = 145,
-  kCommandSavePreset = 40001,
-  kCommandAddPreview = 40003,
-  kCommandZoomIn = 40038,
-  kCommandZoomOut = 40039,
-};
 
 class CGenericFilterDlg : public CGenericDialog {
  public:
@@ -91,6 +74,9 @@ class CGenericFilterDlg : public CGenericDialog {
   void OnAltKeyDown() override;
   void OnAltKeyUp() override;
   CGenericContainer* GetButtonBarContainer() override;
+  // A key press no control took: true when it is one of the window's shortcuts (also
+  // when the shortcut finds nothing to do, as Ctrl+Z without a history).
+  bool OnShortcutKey(bool ctrl, bool shift, bool alt, int32_t key) override;
   // The view's first zoom, then the view is released to draw images.
   void OnCreated() override;
 
@@ -113,6 +99,15 @@ class CGenericFilterDlg : public CGenericDialog {
   virtual void GoToHistoryStep(int32_t index);
   virtual void Undo();
   virtual void Redo();
+  // Preview navigation: the first, last, previous or next preview tab becomes current
+  // and its values are rendered; nothing when the move goes nowhere.
+  virtual void FirstPreview();
+  virtual void LastPreview();
+  virtual void PreviousPreview();
+  virtual void NextPreview();
+  // The value's series of count previews, step units apart, each a preview tab in front
+  // of the current one; the other previews go first when replace is set.
+  virtual void GenerateBracketing(int32_t valueId, int32_t count, int32_t step, bool replace);
   // The current value with the id into every preview that holds it.
   void CopyValueToAllPreviews(int32_t id);
 
@@ -130,6 +125,7 @@ class CGenericFilterDlg : public CGenericDialog {
   CPushButton* GetAddPreviewButton() const { return fAddPreviewButton; }
   CImageCheckbox* GetSplitButton(int32_t mode) const { return fSplitButtons[mode]; }
   CImageView* GetImageView() const { return fImageView; }
+  CTabBar* GetParameterTabBar() const { return fParameterTabBar; }
   CImageViewZoom* GetZoomBar() const { return fZoomBar; }
 
  protected:
@@ -148,6 +144,16 @@ class CGenericFilterDlg : public CGenericDialog {
   // preview group, and the zoom bar under it.
   void SetUpImageView();
   void AddZoomBar();
+  // The command ids the window handles whatever its product: history moves, the view's
+  // split and zoom, the about box and help, the source's value, bracketing, previews.
+  bool OnWindowCommand(CGenericControl* source, const CPoint* anchor, int32_t commandId);
+  // The zoom commands and the zoom shortcuts act on the image view; a window without
+  // one ignores them.
+  void ZoomView(int32_t commandId, const CPoint* anchor);
+  // 40080 to 40082: the source slider's value to zero, up or down by 10.
+  void ChangeSourceValue(CGenericControl* source, int32_t commandId);
+  void BracketSourceValue(CGenericControl* source, int32_t commandId);
+  void MovePreview(EPreviewMove move);
   // Lets the thumbnail queues go before the window closes.
   void DetachThumbnailQueues();
   // After a history move: the controls show the restored values, which are rendered

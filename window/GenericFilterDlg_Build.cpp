@@ -109,6 +109,8 @@ void CGenericFilterDlg::BuildControls() {
     fSettingsGroup->SetVertAlign(kAlignFillOffsets);
     fSettingsGroup->SetHorzAlign(kAlignNear);
     fSettingsGroup->SetMargin(kGroupMargin);
+    // The column keeps its width whatever the widest page needs.
+    fSettingsGroup->SetWidth(kSettingsRect.Width());
     // The caption bar lines its children up from its right end: the first added is the
     // rightmost.
     AddCaptionPushButton(*fSettingsGroup, "保存", kCommandSavePreset, 50, "保存设置");

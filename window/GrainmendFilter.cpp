@@ -1,5 +1,6 @@
 #include "window/GrainmendFilter.h"
 
+#include "host/Platform.h"
 #include "toolkit/FilterCheckbox.h"
 #include "toolkit/FilterParamGroup.h"
 #include "toolkit/PushButtons.h"
@@ -39,7 +40,7 @@ bool CGrainmendFilter::OnCommand(CGenericControl* source, CPoint argument, int32
       ShowRangePage(false);
       return true;
     case kCommandSavePreset:
-      // Saving a preset needs the save-preset dialog, which this window does not have.
+      DebugTrace("Grainmend: command %d: the window has no save-preset dialog", static_cast<int>(commandId));
       return true;
     default:
       return CGenericFilterDlg::OnCommand(source, argument, commandId);
@@ -64,8 +65,7 @@ void CGrainmendFilter::Relayout(bool refreshBound) {
     const int32_t limit = fPreviewTabBar != nullptr ? kPreviewTabLimit : 0;
     fAddPreviewButton->Enable(IsAddPreviewEnabled(0, limit));
   }
-  // The range page's switch acts only while that page of the parameter tab bar is
-  // shown; without the tab bar no page is.
+  UpdateRangePage();
   if (refreshBound) RefreshIfBound();
 }
 
@@ -85,36 +85,21 @@ void CGrainmendFilter::RefreshUndoList() {
   // buttons; a window without it has nothing to refresh.
 }
 
-void CGrainmendFilter::BuildParameterPanel(CFilterParamGroup* /*container*/) {
-  // The parameter panel's groups and pages are built into the settings group.
-}
-
 CImageView* CGrainmendFilter::CreateImageView(CFilterParamGroup* container) {
   if (container == nullptr) return nullptr;
   return static_cast<CImageView*>(container->AddChild(std::make_unique<CImageView>(container)));
 }
 
-bool CGrainmendFilter::IsCommandEnabled(int32_t id) {
-  const float zoom = fImageView != nullptr ? fImageView->GetZoom() : 100.0f;
-  switch (id) {
-    case kCommandZoomIn:
-      return zoom < 800.0f;
-    case kCommandZoomOut:
-      return zoom > 10.0f;
-    default:
-      return true;
+CViewCommandState CGrainmendFilter::GetViewCommandState() {
+  CViewCommandState state;
+  state.splitMode = fState.splitMode;
+  if (fImageView != nullptr) {
+    state.zoom = fImageView->GetZoom();
+    state.bestFitZoom = fImageView->GetBestFitZoom();
   }
+  return state;
 }
 
-bool CGrainmendFilter::IsCommandChecked(int32_t id) {
-  switch (id) {
-    case kCommandFullView:
-      return fState.splitMode == kSplitNone;
-    case kCommandHorizontalSplit:
-      return fState.splitMode == kSplitHorizontal;
-    case kCommandVerticalSplit:
-      return fState.splitMode == kSplitVertical;
-    default:
-      return false;
-  }
-}
+bool CGrainmendFilter::IsCommandEnabled(int32_t id) { return IsViewCommandEnabled(id, GetViewCommandState()); }
+
+bool CGrainmendFilter::IsCommandChecked(int32_t id) { return IsViewCommandChecked(id, GetViewCommandState()); }

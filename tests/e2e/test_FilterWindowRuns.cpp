@@ -7,6 +7,7 @@
 #include <string>
 
 #include "WindowRuns.h"
+#include "WindowRunsFixture.h"
 #include "app/GMApplication.h"
 #include "app/PSPluginApplication.h"
 #include "model/FileSystem.h"
@@ -20,13 +21,6 @@ using namespace gm::filterhost::e2e;
 
 namespace {
 
-constexpr unsigned long kExitSuccess = 0;
-constexpr unsigned long kExitModuleError = 1;
-const std::string kFolderTail = "\\Talvorenic\\GM\\5.2\\\xC9\xE8\xD6\xC3";  // ...\设置
-const std::string kPreferencesName = "\xCA\xD7\xD1\xA1\xCF\xEE.xml";        // 首选项.xml
-
-const std::string kOK = Utf8(u8"好");
-const std::string kCancel = Utf8(u8"取消");
 const std::string kReset = Utf8(u8"复位");
 const std::string kPrecise = Utf8(u8"精确");
 
@@ -34,53 +28,6 @@ std::string Quote(const std::string& text) { return QuoteForScript(text); }
 
 std::string DataFile(const char* name) { return std::string(GM_TEST_DATA_DIR) + "/" + name; }
 std::string ScreenshotFile(const char* name) { return std::string(GM_SCREENSHOT_DIR) + "/" + name; }
-
-// The settings files of the test's own prefix, which only this program's runs use.
-class WindowRuns : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    InstallWin32FileSystem();
-    // The platform's image codecs read the PNG files here.
-    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  }
-
-  WindowRuns() {
-    std::string appData;
-    EXPECT_TRUE(GetUserAppDataFolder(appData));
-    mFolder = appData + kFolderTail;
-    GetFileSystem()->RemoveFile(PreferencesPath());
-    GetFileSystem()->RemoveFile(mFolder + "\\LastUsed.xml");
-  }
-
-  std::string PreferencesPath() const { return mFolder + "\\" + kPreferencesName; }
-  std::string PreferencesBytes() const {
-    std::string bytes;
-    GetFileSystem()->ReadWholeFile(PreferencesPath(), bytes);
-    return bytes;
-  }
-  // The preferences as the next call reads them.
-  std::unique_ptr<CPSPluginApplication> LoadApplication() const {
-    auto application = std::make_unique<CPSPluginApplication>();
-    application->Initialize(std::make_unique<CGMApplication>(application.get()), EApplicationCall::kAbout);
-    application->LoadPreferences();
-    return application;
-  }
-  int32_t StoredPreference(int32_t id) const { return LoadApplication()->GetPreferences().GetValueOf(id, -1); }
-  void StorePreferences(std::initializer_list<std::pair<int32_t, int32_t>> values) const {
-    auto application = LoadApplication();
-    for (const auto& [id, value] : values) FindValueById(application->GetPreferences(), id)->SetCurrentValue(value);
-    application->SavePreferences();
-  }
-
-  // The dialog's lower-right grip, dragged by 100 pixels both ways.
-  static std::string GripDrag(const CWindowDump& dump) {
-    const int32_t x = dump.clientWidth - 4, y = dump.clientHeight - 4;
-    return "drag " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x + 100) + " " +
-           std::to_string(y + 100) + " 10";
-  }
-
-  std::string mFolder;
-};
 
 CWindowDump Dump(const std::string& path) {
   CWindowDump dump;

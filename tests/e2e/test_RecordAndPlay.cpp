@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "E2eSupport.h"
+#include "RecordedValues.h"
 #include "WindowRuns.h"
 #include "app/FilterParameterSchema.h"
 #include "app/GMApplication.h"
@@ -37,42 +38,6 @@ void ExpectBalanced(const CHostRun& run) {
   EXPECT_FALSE(run.Says("STILL HELD")) << run.output;
   EXPECT_FALSE(run.Says("LEAKED")) << run.output;
 }
-
-CDescriptor ReadDescriptorFile(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  CDescriptor descriptor;
-  EXPECT_TRUE(ReadFileBytes(Utf8ToWide(path), bytes, error)) << error;
-  EXPECT_TRUE(ParseDescriptorText(std::string(bytes.begin(), bytes.end()), descriptor, error)) << error;
-  return descriptor;
-}
-
-std::string PresetTextOf(const CDescriptor& descriptor) {
-  const CDescriptorItem* item = descriptor.Find(gm::host::FourCC("pdRw"));
-  return item != nullptr ? std::string(item->data.begin(), item->data.end()) : std::string();
-}
-
-// The values a preset text holds, read against the product's definitions.
-class CPresetValues {
- public:
-  explicit CPresetValues(const std::string& text) {
-    CGMApplication product(&mApplication);
-    product.DefineParameters();
-    read = ReadPresetText(mPreset, text, mApplication.GetPresetFileContext());
-  }
-  // The value of the id, or `none` when the text lacks it.
-  int32_t ValueOf(int32_t id, int32_t none = -99999) const {
-    const CValueData* value = FindValueDataById(mPreset, id);
-    return value != nullptr ? value->GetCurrentValue() : none;
-  }
-  size_t Count() const { return mPreset.GetCount(); }
-
-  bool read = false;
-
- private:
-  CPSPluginApplication mApplication;
-  CPreset mPreset;
-};
 
 TEST(RecordAndPlay, APlayedRecordingEndsWithTheRecordedValuesAndRendersTheSameImage) {
   const CRaster raster = MakeRaster(97, 61, 3, 8, 2718);

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int32_t kShift = 1;
 constexpr int32_t kCtrl = 2;
+constexpr int32_t kAlt = 4;
 
 struct CKey {
   int32_t key;
@@ -54,6 +55,7 @@ class Components : public ::testing::Test, public CComponentTest {
     backend.keysDown.clear();
     if (key.modifiers & kShift) backend.keysDown.insert(kKeyShift);
     if (key.modifiers & kCtrl) backend.keysDown.insert(kKeyControl);
+    if (key.modifiers & kAlt) backend.keysDown.insert(kKeyAlt);
     box.OnKeyDown(key.key);
   }
 };
@@ -85,6 +87,14 @@ TEST_F(Components, EditBoxKeys) {
        123, 3, 1},
       {"arrow without shift clears", 0, 1000, 123, 3, 1, {{kKeyHome}}, 123, 0, -1},
       {"other keys are left alone", 0, 1000, 123, 1, -1, {{'A'}}, 123, 1, -1},
+      // Keys with Ctrl or Alt are the window's shortcuts (zoom, fit, split), not typing.
+      {"Ctrl+digit", 0, 1000, 12, 2, -1, {{'0', kCtrl}, {kKeyNumPad0, kCtrl}}, 12, 2, -1},
+      {"Ctrl+Alt+digit", 0, 1000, 12, 2, -1, {{'0', kCtrl | kAlt}, {kKeyNumPad0 + 8, kCtrl | kAlt}}, 12, 2, -1},
+      {"Ctrl+minus", -100, 100, 7, 1, -1, {{kKeyMinus, kCtrl}, {kKeyNumPadMinus, kCtrl}}, 7, 1, -1},
+      {"Ctrl+plus", -100, 100, -7, 1, -1, {{kKeyNumPadPlus, kCtrl}, {kKeyPlus, kCtrl | kShift}}, -7, 1, -1},
+      {"Ctrl+backspace", 0, 1000, 123, 2, -1, {{kKeyBackspace, kCtrl}}, 123, 2, -1},
+      {"Ctrl+Alt+V is no paste", 0, 1000, 12, 2, -1, {{'V', kCtrl | kAlt}}, 12, 2, -1},
+      {"Ctrl moves the caret", 0, 1000, 123, 1, -1, {{kKeyEnd, kCtrl}}, 123, 3, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

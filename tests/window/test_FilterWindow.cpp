@@ -3,11 +3,14 @@
 // the undo list's refresh.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "WindowFixtures.h"
 #include "toolkit/DialogButtons.h"
 #include "toolkit/FilterCheckbox.h"
 #include "toolkit/FilterParamGroup.h"
 #include "toolkit/PushButtons.h"
+#include "toolkit/ValueEditBox.h"
 
 namespace {
 
@@ -245,15 +248,20 @@ TEST_F(FilterWindow, TheUndoListIsRefreshedOnceAfterABurstAndAtOnceAfterAnUndo) 
       Change('stvK', value);
     }
     EXPECT_EQ(window->undoRefreshes, refreshesAtStart);
-    ASSERT_EQ(timers.GetLive().size(), 1u);
-    EXPECT_EQ(timers.GetLive().begin()->second, 50u);
-    CFakeTimerBackend::Fire(timers.GetLive().begin()->first);
+    // Besides the slider edit boxes' shared timer, only the post-update timer runs.
+    std::map<uint32_t, uint32_t> live = timers.GetLive();
+    if (CValueEditBoxTimer* boxes = GetValueEditBoxTimer()) live.erase(boxes->GetId());
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(live.begin()->first, window->GetPostUpdateTimer()->GetId());
+    EXPECT_EQ(live.begin()->second, 50u);
+    const uint32_t postUpdate = live.begin()->first;
+    CFakeTimerBackend::Fire(postUpdate);
     EXPECT_EQ(window->undoRefreshes, refreshesAtStart + 1);
-    EXPECT_TRUE(timers.GetLive().empty());  // one refresh, then it stops
+    EXPECT_EQ(timers.GetLive().count(postUpdate), 0u);  // one refresh, then it stops
 
     window->Undo();
     EXPECT_EQ(window->undoRefreshes, refreshesAtStart + 2);
-    EXPECT_TRUE(timers.GetLive().empty());
+    EXPECT_EQ(timers.GetLive().count(postUpdate), 0u);
     ClickOK();
   }});
 }
