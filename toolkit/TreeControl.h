@@ -80,6 +80,9 @@ class CTreeControl : public CScrollableView {
 
   // ---- Rows and layout
   void RebuildRows();
+  // Lays the rows out for the width (a second pass 17 narrower when fitted rows need a
+  // vertical bar) and sets the content size.
+  void UpdateContentSize();
   bool AreRowsValid() const { return fRowsValid; }
   const std::vector<CRow>& GetRows();
   // -1 when the item has no row.
@@ -141,9 +144,6 @@ class CTreeControl : public CScrollableView {
                         int32_t visibleHeight);
 
  protected:
-  // Lays the rows out for the width (a second pass 17 narrower when fitted rows need a
-  // vertical bar) and sets the content size.
-  void UpdateContentSize();
   void LayoutRows(int32_t width);
   void LayoutNormalRows(int32_t width);
   void LayoutSections();

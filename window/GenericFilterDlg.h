@@ -124,6 +124,7 @@ class CGenericFilterDlg : public CGenericDialog {
   CPushButton* GetAddPreviewButton() const { return fAddPreviewButton; }
   CImageCheckbox* GetSplitButton(int32_t mode) const { return fSplitButtons[mode]; }
   CImageView* GetImageView() const { return fImageView; }
+  CFilterPresetDropDown* GetPresetDropDown() const { return fPresetDropDown; }
 
  protected:
   // The session of the window's application; null without one.
@@ -137,6 +138,8 @@ class CGenericFilterDlg : public CGenericDialog {
   void ApplySplitMode();
   // The values back to the session's start values, recorded as one change.
   void ResetToStartValues();
+  // The preset drop-down bound to the current 'stvS', in the settings column.
+  void AddPresetSelector(CFilterParamGroup& group);
   // Lets the thumbnail queues go before the window closes.
   void DetachThumbnailQueues();
   // After a history move: the controls show the restored values, which are rendered

@@ -4,6 +4,7 @@
 #include "toolkit/FilterParamGroup.h"
 #include "toolkit/PushButtons.h"
 #include "window/ChangeRecording.h"
+#include "window/FilterPresetDropDown.h"
 
 void CGrainmendFilterPostUpdateTimer::OnTimer() {
   fWindow->RefreshUndoList();
@@ -66,6 +67,7 @@ void CGrainmendFilter::Relayout(bool refreshBound) {
   // The range page's switch acts only while that page of the parameter tab bar is
   // shown; without the tab bar no page is.
   if (refreshBound) RefreshIfBound();
+  if (fPresetDropDown != nullptr) fPresetDropDown->UpdateList();
 }
 
 void CGrainmendFilter::OnParameterChanged(CGenericControl* source, bool immediate, bool relayout) {

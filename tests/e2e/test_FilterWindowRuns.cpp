@@ -199,3 +199,48 @@ TEST_F(WindowRuns, AFirstRunInTheSilverTheme) {
 }
 
 }  // namespace
+
+// ---- The preset drop-down -------------------------------------------------------------------
+
+// The values of "更强的噪点" as settings of a silent run; the others stay at their
+// defaults, as the preset sets them.
+const std::vector<std::string> kStrongerNoiseSettings = {"--set", "stvK=70", "--set", "stvL=80", "--set", "stvB=4",
+                                                         "--set", "stvC=4",  "--set", "st4T=5",  "--set", "stvH=5",
+                                                         "--set", "stvU=5"};
+
+TEST_F(WindowRuns, ChoosingAPresetInTheListAppliesItsValuesToTheImageOfOK) {
+  const std::string in = WorkFile("preset-in.pnm"), out = WorkFile("preset-out.pnm");
+  ASSERT_TRUE(WriteRaster(in, MakeRaster(96, 64, 3, 8, 41)));
+  const std::string before = WorkFile("preset-before.txt"), after = WorkFile("preset-after.txt");
+  const std::string shot = ScreenshotFile("preset-list-open.png");
+  const std::string film = Utf8(u8"  胶片颗粒效果"), stronger = Utf8(u8"  更强的噪点");
+  // The run starts on the film-grain preset ('setE') without its values; Down in the
+  // open list takes the next preset, Enter closes the list.
+  const CHostRun run = RunWindow("preset",
+                                 {"wait-window \"Grainmend\"", "wait-idle", "dump " + Quote(before),
+                                  "click-text " + Quote(film), "wait-idle", "key down", "wait-idle",
+                                  "screenshot-screen " + Quote(shot), "key enter", "wait-idle",
+                                  "dump " + Quote(after), "click-text " + Quote(kOK)},
+                                 {"--set", "stvS=" + std::to_string('setE'), in, out});
+  ASSERT_EQ(run.exit, kExitSuccess) << run.output;
+  EXPECT_NE(Dump(before).Find(film), nullptr);
+  const CWindowDump chosen = Dump(after);
+  EXPECT_NE(chosen.Find(stronger), nullptr);
+  EXPECT_EQ(chosen.Find(film), nullptr);
+  EXPECT_TRUE(FileExists(shot));
+
+  // OK rendered the chosen preset's values: a silent run with them gives the same
+  // bytes, and they differ from the defaults'.
+  GetFileSystem()->RemoveFile(mFolder + "\\LastUsed.xml");
+  const std::string withPreset = WorkFile("preset-silent.pnm"), withDefaults = WorkFile("preset-defaults.pnm");
+  std::vector<std::string> args = kStrongerNoiseSettings;
+  args.insert(args.end(), {"--play-info", "2", in, withPreset});
+  ASSERT_EQ(RunHost(GM_FILTER_MODULE, args).exit, kExitSuccess);
+  ASSERT_EQ(RunHost(GM_FILTER_MODULE, {"--play-info", "2", in, withDefaults}).exit, kExitSuccess);
+  CRaster windowImage, presetImage, defaultImage;
+  ASSERT_TRUE(ReadRaster(out, windowImage));
+  ASSERT_TRUE(ReadRaster(withPreset, presetImage));
+  ASSERT_TRUE(ReadRaster(withDefaults, defaultImage));
+  EXPECT_TRUE(windowImage.samples == presetImage.samples);
+  EXPECT_FALSE(windowImage.samples == defaultImage.samples);
+}

@@ -103,6 +103,24 @@ RECT RectInClient(HWND window, HWND of) {
   return r;
 }
 
+BOOL CALLBACK AddVisibleWindow(HWND window, LPARAM area) {
+  RECT r{};
+  if (IsWindowVisible(window) && GetWindowRect(window, &r)) {
+    RECT* united = reinterpret_cast<RECT*>(area);
+    UnionRect(united, united, &r);
+  }
+  return TRUE;
+}
+
+// The screen over the window and every visible window of its thread, so that popups
+// open over it show.
+RECT AreaWithThreadWindows(HWND window) {
+  RECT area{};
+  GetWindowRect(window, &area);
+  EnumThreadWindows(GetWindowThreadProcessId(window, nullptr), &AddVisibleWindow, reinterpret_cast<LPARAM>(&area));
+  return area;
+}
+
 bool IsInputStep(EUiStep kind) {
   return kind != EUiStep::kWaitWindow && kind != EUiStep::kWait && kind != EUiStep::kWaitIdle;
 }
@@ -441,7 +459,9 @@ CUiDriver::EProgress CUiDriver::Wheel(const CUiStep& step) {
 CUiDriver::EProgress CUiDriver::Screenshot(const CUiStep& step) {
   if (!HaveWindow()) return EProgress::kFailed;
   RedrawWindow(mWindow, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-  if (!uidriver::SaveWindowScreenshot(mWindow, step.text)) return Fail("cannot write the screenshot " + step.text);
+  const bool saved = step.count == 1 ? uidriver::SaveScreenAreaScreenshot(AreaWithThreadWindows(mWindow), step.text)
+                                     : uidriver::SaveWindowScreenshot(mWindow, step.text);
+  if (!saved) return Fail("cannot write the screenshot " + step.text);
   return EProgress::kDone;
 }
 
