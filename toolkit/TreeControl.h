@@ -23,6 +23,14 @@
 
 class CTreeControl;
 
+// A painter that measures text like the installed one (without a device when none is
+// installed) for layout outside a paint.
+std::unique_ptr<ControlDraw> MeasuringPainter(CGenericControl* control);
+// The size of a text row: the name on one line of 20 pixels; a description below it,
+// wrapped at the width (-1: on its own lines), adds its height plus 4.
+void MeasureTextRow(ControlDraw& painter, const CTreeItem& item, int32_t nameFont, int32_t wrapWidth, int32_t& width,
+                    int32_t& height);
+
 // The in-place editor: Ctrl+Enter commits, Escape cancels, losing the focus commits.
 // While it edits an item's text (one line), Enter commits as well; in a description
 // Enter makes a new line.
