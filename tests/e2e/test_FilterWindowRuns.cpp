@@ -202,41 +202,43 @@ TEST_F(WindowRuns, AFirstRunInTheSilverTheme) {
 
 // ---- The preset drop-down -------------------------------------------------------------------
 
-// The values of "更强的噪点" as settings of a silent run; the others stay at their
-// defaults, as the preset sets them.
-const std::vector<std::string> kStrongerNoiseSettings = {"--set", "stvK=70", "--set", "stvL=80", "--set", "stvB=4",
-                                                         "--set", "stvC=4",  "--set", "st4T=5",  "--set", "stvH=5",
-                                                         "--set", "stvU=5"};
+// The values of the factory preset "默认" as settings of a silent run; the others stay at
+// their defaults, as the preset sets them.
+const std::vector<std::string> kDefaultPresetSettings = {"--set", "stvK=70", "--set", "stvL=80", "--set", "st4T=5",
+                                                         "--set", "stvH=5",  "--set", "stvU=5"};
 
 TEST_F(WindowRuns, ChoosingAPresetInTheListAppliesItsValuesToTheImageOfOK) {
-  const std::string in = WorkFile("preset-in.pnm"), out = WorkFile("preset-out.pnm");
-  ASSERT_TRUE(WriteRaster(in, MakeRaster(96, 64, 3, 8, 41)));
+  const std::string in = DataFile("chelsea-eyes-noisy.png"), out = WorkFile("preset-out.png");
   const std::string before = WorkFile("preset-before.txt"), after = WorkFile("preset-after.txt");
   const std::string shot = ScreenshotFile("preset-list-open.png");
-  const std::string film = Utf8(u8"  胶片颗粒效果"), stronger = Utf8(u8"  更强的噪点");
-  // The run starts on the film-grain preset ('setE') without its values; Down in the
-  // open list takes the next preset, Enter closes the list.
+  const std::string current = Utf8(u8"  默认"), next = Utf8(u8"  景观");
+  // A first run selects the first preset, 默认, without its values. In the open list Down
+  // takes the next preset and Up that first one again, which applies its values; Enter
+  // closes the list.
   const CHostRun run = RunWindow("preset",
                                  {"wait-window \"Grainmend\"", "wait-idle", "dump " + Quote(before),
-                                  "click-text " + Quote(film), "wait-idle", "key down", "wait-idle",
-                                  "screenshot-screen " + Quote(shot), "key enter", "wait-idle",
-                                  "dump " + Quote(after), "click-text " + Quote(kOK)},
-                                 {"--set", "stvS=" + std::to_string('setE'), in, out});
+                                  "click-text " + Quote(current), "wait-idle", "key down", "wait-idle",
+                                  "dump " + Quote(after), "key up", "wait-idle", "screenshot-screen " + Quote(shot),
+                                  "key enter", "wait-idle", "click-text " + Quote(kOK)},
+                                 {in, out});
   ASSERT_EQ(run.exit, kExitSuccess) << run.output;
-  EXPECT_NE(Dump(before).Find(film), nullptr);
-  const CWindowDump chosen = Dump(after);
-  EXPECT_NE(chosen.Find(stronger), nullptr);
-  EXPECT_EQ(chosen.Find(film), nullptr);
+  EXPECT_NE(Dump(before).Find(current), nullptr);
+  const CWindowDump afterDown = Dump(after);
+  EXPECT_NE(afterDown.Find(next), nullptr);
+  EXPECT_EQ(afterDown.Find(current), nullptr);
   EXPECT_TRUE(FileExists(shot));
 
   // OK rendered the chosen preset's values: a silent run with them gives the same
   // bytes, and they differ from the defaults'.
-  GetFileSystem()->RemoveFile(mFolder + "\\LastUsed.xml");
-  const std::string withPreset = WorkFile("preset-silent.pnm"), withDefaults = WorkFile("preset-defaults.pnm");
-  std::vector<std::string> args = kStrongerNoiseSettings;
+  const std::string withPreset = WorkFile("preset-silent.png"), withDefaults = WorkFile("preset-defaults.png");
+  std::vector<std::string> args = kDefaultPresetSettings;
   args.insert(args.end(), {"--play-info", "2", in, withPreset});
-  ASSERT_EQ(RunHost(GM_FILTER_MODULE, args).exit, kExitSuccess);
-  ASSERT_EQ(RunHost(GM_FILTER_MODULE, {"--play-info", "2", in, withDefaults}).exit, kExitSuccess);
+  for (const auto& silentArgs : {args, std::vector<std::string>{"--play-info", "2", in, withDefaults}}) {
+    // Each silent run starts from the defaults, not from the last run's values.
+    GetFileSystem()->RemoveFile(mFolder + "\\LastUsed.xml");
+    const CHostRun silent = RunHost(GM_FILTER_MODULE, silentArgs);
+    ASSERT_EQ(silent.exit, kExitSuccess) << silent.output;
+  }
   CRaster windowImage, presetImage, defaultImage;
   ASSERT_TRUE(ReadRaster(out, windowImage));
   ASSERT_TRUE(ReadRaster(withPreset, presetImage));

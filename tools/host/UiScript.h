@@ -25,8 +25,8 @@
 //   wheel X Y DELTA [MODIFIERS]
 //                              MODIFIERS: ctrl, alt, shift, or joined with +
 //   screenshot PATH            PNG of the current window
-//   screenshot-screen PATH     PNG of the screen over the current window and the other
-//                              visible windows of its thread (an open popup list)
+//   screenshot-screen PATH     PNG of the screen over the current window and the visible
+//                              windows it owns (an open popup list)
 //   dump PATH                  the current window and its child windows as text
 //   close                      WM_CLOSE to the current window
 //

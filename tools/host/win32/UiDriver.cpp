@@ -103,22 +103,34 @@ RECT RectInClient(HWND window, HWND of) {
   return r;
 }
 
-BOOL CALLBACK AddVisibleWindow(HWND window, LPARAM area) {
+struct COwnedArea {
+  HWND owner;
+  RECT area;
+};
+
+bool IsOwnedBy(HWND window, HWND owner) {
+  for (HWND w = GetWindow(window, GW_OWNER); w != nullptr; w = GetWindow(w, GW_OWNER)) {
+    if (w == owner) return true;
+  }
+  return false;
+}
+
+BOOL CALLBACK AddOwnedWindow(HWND window, LPARAM param) {
+  auto* owned = reinterpret_cast<COwnedArea*>(param);
   RECT r{};
-  if (IsWindowVisible(window) && GetWindowRect(window, &r)) {
-    RECT* united = reinterpret_cast<RECT*>(area);
-    UnionRect(united, united, &r);
+  if (IsWindowVisible(window) && IsOwnedBy(window, owned->owner) && GetWindowRect(window, &r)) {
+    UnionRect(&owned->area, &owned->area, &r);
   }
   return TRUE;
 }
 
-// The screen over the window and every visible window of its thread, so that popups
-// open over it show.
-RECT AreaWithThreadWindows(HWND window) {
-  RECT area{};
-  GetWindowRect(window, &area);
-  EnumThreadWindows(GetWindowThreadProcessId(window, nullptr), &AddVisibleWindow, reinterpret_cast<LPARAM>(&area));
-  return area;
+// The screen over the window and the visible windows it owns, so that popups open over
+// it show.
+RECT AreaWithOwnedWindows(HWND window) {
+  COwnedArea owned{window, {}};
+  GetWindowRect(window, &owned.area);
+  EnumThreadWindows(GetWindowThreadProcessId(window, nullptr), &AddOwnedWindow, reinterpret_cast<LPARAM>(&owned));
+  return owned.area;
 }
 
 bool IsInputStep(EUiStep kind) {
@@ -459,7 +471,7 @@ CUiDriver::EProgress CUiDriver::Wheel(const CUiStep& step) {
 CUiDriver::EProgress CUiDriver::Screenshot(const CUiStep& step) {
   if (!HaveWindow()) return EProgress::kFailed;
   RedrawWindow(mWindow, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-  const bool saved = step.count == 1 ? uidriver::SaveScreenAreaScreenshot(AreaWithThreadWindows(mWindow), step.text)
+  const bool saved = step.count == 1 ? uidriver::SaveScreenAreaScreenshot(AreaWithOwnedWindows(mWindow), step.text)
                                      : uidriver::SaveWindowScreenshot(mWindow, step.text);
   if (!saved) return Fail("cannot write the screenshot " + step.text);
   return EProgress::kDone;
