@@ -1,6 +1,7 @@
 // CGenericFilterDlg: the start, the window state, OK, Cancel and the reset, the Alt
 // relabelling and the commands of the window itself.
 #include "window/GenericFilterDlg.h"
+#include "window/ImageView.h"
 
 #include "app/Application.h"
 #include "toolkit/DialogButtons.h"
@@ -167,7 +168,20 @@ void CGenericFilterDlg::ApplySplitMode() {
     if (button == nullptr) continue;
     button->Refresh();
   }
+  if (fImageView != nullptr) fImageView->SetSplitMode(fState.splitMode);
   InvalidateView();
+}
+
+float CGenericFilterDlg::GetInitialZoom() {
+  return fImageView != nullptr ? fImageView->GetBestFitZoom() : 100.0f;
+}
+
+void CGenericFilterDlg::OnCreated() {
+  CGenericDialog::OnCreated();
+  if (fImageView == nullptr) return;
+  fImageView->SetZoom(GetInitialZoom(), nullptr);
+  fImageView->SetReady(true);
+  fImageView->RefreshAll();
 }
 
 CGenericContainer* CGenericFilterDlg::GetButtonBarContainer() { return fSideGroup; }

@@ -56,6 +56,8 @@ enum EFilterCommand : int32_t {
   kCommandReductionsPage = 145,
   kCommandSavePreset = 40001,
   kCommandAddPreview = 40003,
+  kCommandZoomIn = 40038,
+  kCommandZoomOut = 40039,
 };
 
 class CGenericFilterDlg : public CGenericDialog {
@@ -89,6 +91,8 @@ class CGenericFilterDlg : public CGenericDialog {
   void OnAltKeyDown() override;
   void OnAltKeyUp() override;
   CGenericContainer* GetButtonBarContainer() override;
+  // The view's first zoom, then the view is released to draw images.
+  void OnCreated() override;
 
   // ---- The filter window's own operations
   // Called at every idle refresh and at OK.
@@ -99,6 +103,8 @@ class CGenericFilterDlg : public CGenericDialog {
   virtual void BuildSideBottom(CFilterParamGroup* /*group*/) {}
   // The image view in the container (added to it); null when there is none.
   virtual CImageView* CreateImageView(CFilterParamGroup* container) = 0;
+  // The zoom the view opens with: the best fit.
+  virtual float GetInitialZoom();
   virtual void LoadWindowState();
   virtual void SaveWindowState();
   virtual bool IsCommandEnabled(int32_t id) = 0;
@@ -124,6 +130,7 @@ class CGenericFilterDlg : public CGenericDialog {
   CPushButton* GetAddPreviewButton() const { return fAddPreviewButton; }
   CImageCheckbox* GetSplitButton(int32_t mode) const { return fSplitButtons[mode]; }
   CImageView* GetImageView() const { return fImageView; }
+  CImageViewZoom* GetZoomBar() const { return fZoomBar; }
   CFilterPresetDropDown* GetPresetDropDown() const { return fPresetDropDown; }
 
  protected:
@@ -138,6 +145,10 @@ class CGenericFilterDlg : public CGenericDialog {
   void ApplySplitMode();
   // The values back to the session's start values, recorded as one change.
   void ResetToStartValues();
+  // The view over the application's data provider and noise filter, placed in the
+  // preview group, and the zoom bar under it.
+  void SetUpImageView();
+  void AddZoomBar();
   // The preset drop-down bound to the current 'stvS', in the settings column.
   void AddPresetSelector(CFilterParamGroup& group);
   // Lets the thumbnail queues go before the window closes.
