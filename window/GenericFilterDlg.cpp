@@ -7,6 +7,7 @@
 #include "toolkit/DialogButtons.h"
 #include "toolkit/FilterCheckbox.h"
 #include "toolkit/FilterParamGroup.h"
+#include "window/FilterPresetDropDown.h"
 
 CGenericFilterDlg::CGenericFilterDlg(CApplication* application) : CGenericDialog(application) {}
 
@@ -101,8 +102,8 @@ void CGenericFilterDlg::ResetToStartValues() {
 }
 
 void CGenericFilterDlg::DetachThumbnailQueues() {
-  // The preset drop-down, the undo drop-down and the preview tabs' list render their
-  // thumbnails through the noise filter; none of them does in this window.
+  // The list drop-downs hear the noise filter's ticks until the window ends.
+  if (fPresetDropDown != nullptr) fPresetDropDown->DetachFilter();
 }
 
 // ---- Alt relabels Cancel ----------------------------------------------------------------

@@ -127,6 +127,7 @@ class CGenericFilterDlg : public CGenericDialog {
   CImageView* GetImageView() const { return fImageView; }
   CTabBar* GetParameterTabBar() const { return fParameterTabBar; }
   CImageViewZoom* GetZoomBar() const { return fZoomBar; }
+  CFilterPresetDropDown* GetPresetDropDown() const { return fPresetDropDown; }
 
  protected:
   // The session of the window's application; null without one.
@@ -154,6 +155,8 @@ class CGenericFilterDlg : public CGenericDialog {
   void ChangeSourceValue(CGenericControl* source, int32_t commandId);
   void BracketSourceValue(CGenericControl* source, int32_t commandId);
   void MovePreview(EPreviewMove move);
+  // The preset drop-down bound to the current 'stvS', in the settings column.
+  void AddPresetSelector(CFilterParamGroup& group);
   // Lets the thumbnail queues go before the window closes.
   void DetachThumbnailQueues();
   // After a history move: the controls show the restored values, which are rendered

@@ -12,6 +12,7 @@
 #include "toolkit/FilterParamGroup.h"
 #include "toolkit/PushButtons.h"
 #include "toolkit/SimpleControls.h"
+#include "window/FilterPresetDropDown.h"
 #include "window/GenericFilterDlg.h"
 #include "window/ImageView.h"
 #include "window/ImageViewZoom.h"
@@ -116,6 +117,7 @@ void CGenericFilterDlg::BuildControls() {
     AddCaptionPushButton(*fSettingsGroup, "保存", kCommandSavePreset, 50, "保存设置");
     AddCaptionPushButton(*fSettingsGroup, "预设", 0, 50, "管理预设");
     AddCaptionBlank(*fSettingsGroup, 0);
+    AddPresetSelector(*fSettingsGroup);
     AddBlank(*fSettingsGroup, 3);
     BuildParameterPanel(fSettingsGroup);
     fSettingsGroup->SetRect(kSettingsRect);
@@ -124,6 +126,17 @@ void CGenericFilterDlg::BuildControls() {
   AddOKButton();
   AddCancelButton();
   SetBuilt(true);
+}
+
+void CGenericFilterDlg::AddPresetSelector(CFilterParamGroup& group) {
+  CSession* session = GetSession();
+  if (session == nullptr) return;
+  fPresetDropDown = AddPresetDropDown(group, "预设", session->GetValues(), this);
+  if (fPresetDropDown == nullptr) return;
+  fPresetDropDown->SetCaptionWidth(40);
+  fPresetDropDown->SetWidth(290);
+  fPresetDropDown->SetHeight(23);
+  fPresetDropDown->SetMargin(0);
 }
 
 void CGenericFilterDlg::BuildPreviewArea() {

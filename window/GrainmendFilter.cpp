@@ -5,6 +5,7 @@
 #include "toolkit/FilterParamGroup.h"
 #include "toolkit/PushButtons.h"
 #include "window/ChangeRecording.h"
+#include "window/FilterPresetDropDown.h"
 #include "window/ImageView.h"
 
 void CGrainmendFilterPostUpdateTimer::OnTimer() {
@@ -67,6 +68,7 @@ void CGrainmendFilter::Relayout(bool refreshBound) {
   }
   UpdateRangePage();
   if (refreshBound) RefreshIfBound();
+  if (fPresetDropDown != nullptr) fPresetDropDown->UpdateList();
 }
 
 void CGrainmendFilter::OnParameterChanged(CGenericControl* source, bool immediate, bool relayout) {
