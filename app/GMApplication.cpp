@@ -13,15 +13,18 @@ namespace {
 
 void TraceFilterText(const char* text) { DebugTrace("%s", text); }
 
+CGMApplication::FilterDialogMaker gFilterDialogMaker = nullptr;
+
 }  // namespace
+
+void CGMApplication::SetFilterDialogMaker(FilterDialogMaker maker) { gFilterDialogMaker = maker; }
 
 CGMApplication::CGMApplication(CApplication* application) : CGMApplicationMeta(application) {}
 
 CGMApplication::~CGMApplication() = default;
 
 std::unique_ptr<CGenericDialog> CGMApplication::CreateFilterDialog() {
-  DebugTrace("Grainmend: this build has no filter window\r\n");
-  return nullptr;
+  return gFilterDialogMaker != nullptr ? gFilterDialogMaker(GetApplication()) : nullptr;
 }
 
 std::unique_ptr<CImageFilter> CGMApplication::CreateImageFilter() {

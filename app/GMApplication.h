@@ -19,9 +19,15 @@ class CGMApplication : public CGMApplicationMeta {
   // The name of the help document, looked up beside the module and one folder up.
   static constexpr const char* kHelpFileName = "Grainmend插件用户指南.pdf";
 
+  // What makes the product's filter window for an application. The window's library
+  // stands above the application's, so the entry point installs it.
+  using FilterDialogMaker = std::unique_ptr<CGenericDialog> (*)(CApplication* application);
+  static void SetFilterDialogMaker(FilterDialogMaker maker);
+
   explicit CGMApplication(CApplication* application);
   ~CGMApplication() override;
 
+  // The filter window of the installed maker; null while none is installed.
   std::unique_ptr<CGenericDialog> CreateFilterDialog() override;
   // The noise filter reads the application's definitions and a fresh, zeroed noise
   // profile that this object keeps.

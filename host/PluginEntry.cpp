@@ -10,6 +10,7 @@
 #include "host/HostSuites.h"
 #include "host/Platform.h"
 #include "host/PluginGlobals.h"
+#include "window/GrainmendFilter.h"
 
 using namespace gm::host;
 
@@ -75,6 +76,12 @@ void Dispatch(int16_t selector) {
 std::unique_ptr<CApplicationFunction> MakeProduct(CApplication* application) {
   return std::make_unique<CGMApplication>(application);
 }
+
+// The product makes this window, which sits above it in the libraries.
+[[maybe_unused]] const bool gFilterWindowInstalled = [] {
+  CGMApplication::SetFilterDialogMaker(MakeGrainmendFilter);
+  return true;
+}();
 
 CProductFactory gProductFactory = MakeProduct;
 

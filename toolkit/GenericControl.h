@@ -27,6 +27,7 @@ class CFilterDropDown;
 class CFilterLabel;
 class CFilterParamGroup;
 class CFilterSlider;
+class CTabBar;
 class CValueList;
 class CGenericDialog;
 class ControlDraw;
@@ -111,6 +112,7 @@ class CGenericControl : public CPreferenceSource {
   // Shown as a percentage with percent set; signed when the value's minimum is negative.
   CFilterSlider* AddValueSlider(const char* caption, int32_t code, bool percent, CValueList& values);
   CFilterParamGroup* AddParamGroup(const char* caption);
+  CTabBar* AddTabBar();
 
   // ---- Exclusion from layout passes
   virtual void SetExcluded(bool flag) { fExcluded = flag; }

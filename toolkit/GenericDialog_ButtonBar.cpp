@@ -78,7 +78,8 @@ void CGenericDialog::SetupButtonBar(int32_t mode, int32_t spacing, const CRect* 
   }
   area.left += insets->left;
   area.top += insets->top;
-  if (container != nullptr && container == fParamGroup) area.top += fParamGroup->GetCaptionHeight();
+  // A bar in a group starts below the group's caption.
+  if (auto* group = dynamic_cast<CFilterParamGroup*>(container)) area.top += group->GetCaptionHeight();
   area.right += insets->right;
   area.bottom += insets->bottom;
   LayoutButtonBar(&area, vertical);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "toolkit/ControlDraw.h"
+#include "toolkit/GenericDropDown.h"
 
 // ---- CPushButton ------------------------------------------------------------------------------
 
@@ -63,8 +64,10 @@ CSelectionButton::CSelectionButton(CGenericControl* parent, CGenericControl* own
   SetStyle(kTextLeft);
 }
 
-void CSelectionButton::UpdateCaption(const char* selectedItemText) {
-  SetText(("  " + std::string(selectedItemText != nullptr ? selectedItemText : "")).c_str());
+void CSelectionButton::UpdateCaption() {
+  auto* dropDown = dynamic_cast<CGenericDropDown*>(GetOwner());
+  const CTreeItem* item = dropDown != nullptr ? dropDown->GetSelectedItem() : nullptr;
+  SetText(("  " + (item != nullptr ? item->text : std::string())).c_str());
   Invalidate(false, false);
 }
 

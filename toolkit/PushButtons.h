@@ -66,8 +66,8 @@ class CMenuButton : public CDropDownPart {
 class CSelectionButton : public CDropDownPart {
  public:
   CSelectionButton(CGenericControl* parent, CGenericControl* owner);
-  // Two blanks, then the selected item's text; redrawn.
-  void UpdateCaption(const char* selectedItemText);
+  // Two blanks, then the text of the owner drop-down's selected list item; redrawn.
+  void UpdateCaption();
 };
 
 // The close cross of a tab. The tab bar sets its look (pressed, hovered) and reads

@@ -413,9 +413,12 @@ class CommandLine(unittest.TestCase):
     def test_dialog_without_a_display_runs_under_a_virtual_one(self):
         src, out = path("dialog.png"), path("dialog-out.png")
         pngio.write_png(src, *image(6, 6, 3, 8, 8))
-        run = denoise(src, out, "--dialog", without_display=True)
+        script = path("dialog-script.txt")
+        with open(script, "w", encoding="utf-8") as f:
+            f.write('wait-window "Grainmend"\nwait-idle\nclick-text "取消"\n')
+        run = denoise(src, out, "--dialog", "--ui-script", script, without_display=True)
         self.assertIn("start with playInfo 1, no descriptor, the host window open", run.stdout)
-        # The module has no filter window yet: the call ends as a cancelled window ends it.
+        # The filter window opened; its Cancel button ends the call as cancelled.
         self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
         self.assertIn("result: -128 (cancelled)", run.stdout)
 

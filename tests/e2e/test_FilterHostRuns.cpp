@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "E2eSupport.h"
+#include "WindowRuns.h"
 #include "tools/host/HostImage.h"
 #include "tools/host/win32/Win32Files.h"
 
@@ -95,11 +96,11 @@ TEST(FilterHostRun, FullSelectorSequenceReleasesEverySuite) {
 
 TEST(FilterHostRun, DialogRunGivesTheModuleTheHostWindow) {
   const CFiles f = Fixture("dialog", 1, 8);
-  const CHostRun run = RunHost(GM_FILTER_MODULE, {"--dialog", f.in, f.out});
+  // The filter window opens over the host's window; its Cancel button ends the call
+  // as cancelled, with no pixel changed.
+  const CHostRun run = RunWindow("dialog", ClickInWindow(Utf8(u8"取消")), {f.in, f.out});
   ASSERT_EQ(run.exit, kExitModuleError) << run.output;
   EXPECT_TRUE(run.Says("start with playInfo 1, no descriptor, the host window open")) << run.output;
-  // The module has no filter window yet: the call ends as a cancelled window ends it,
-  // with no pixel changed.
   EXPECT_TRUE(run.Says("start: result -128")) << run.output;
   EXPECT_FALSE(FileExists(f.out));
 }

@@ -2,14 +2,15 @@
 // back without it: the played call ends with the recorded values and renders the same
 // image, and every descriptor object and handle is given back after each call.
 //
-// The window is the stand-in of okwindow.8bf, which closes with OK; everything else is
-// the real module.
+// The window is the real one, closed with OK by a UI script as a user who accepts what
+// it shows.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "E2eSupport.h"
+#include "WindowRuns.h"
 #include "app/FilterParameterSchema.h"
 #include "app/GMApplication.h"
 #include "app/PSPluginApplication.h"
@@ -23,6 +24,11 @@ using namespace gm::filterhost::e2e;
 namespace {
 
 constexpr unsigned long kExitSuccess = 0;
+
+// The filter window opens and its OK button is clicked.
+CHostRun RunWithWindowOK(const std::string& name, const std::vector<std::string>& args) {
+  return RunWindow(name, ClickInWindow(Utf8(u8"好")), args);
+}
 
 void ExpectBalanced(const CHostRun& run) {
   EXPECT_TRUE(run.Says("start: result 0")) << run.output;
@@ -77,9 +83,8 @@ TEST(RecordAndPlay, APlayedRecordingEndsWithTheRecordedValuesAndRendersTheSameIm
                     againOut = WorkFile("again-out.pnm");
 
   // A script sets some values and shows the window; the user closes it with OK.
-  CHostRun run = RunHost(GM_OKWINDOW_MODULE, {"--play-info", "1", "--set", "stvK=35", "--set", "stvB=4",
-                                              "--set", "stvA=2", "--set", "st4S=7", "--record", recorded, in,
-                                              recordOut});
+  CHostRun run = RunWithWindowOK("record", {"--set", "stvK=35", "--set", "stvB=4", "--set", "stvA=2", "--set",
+                                            "st4S=7", "--record", recorded, in, recordOut});
   ASSERT_EQ(run.exit, kExitSuccess) << run.output;
   ExpectBalanced(run);
   EXPECT_TRUE(run.Says("recorded: 3 keys")) << run.output;
@@ -94,8 +99,8 @@ TEST(RecordAndPlay, APlayedRecordingEndsWithTheRecordedValuesAndRendersTheSameIm
 
   // Played without the window: nothing is recorded, and the image is the one the
   // recorded call rendered.
-  run = RunHost(GM_OKWINDOW_MODULE, {"--play", recorded, "--play-info", "2", "--record", WorkFile("silent.txt"),
-                                     in, playOut});
+  run = RunHost(GM_FILTER_MODULE, {"--play", recorded, "--play-info", "2", "--record", WorkFile("silent.txt"),
+                                   in, playOut});
   ASSERT_EQ(run.exit, kExitSuccess) << run.output;
   ExpectBalanced(run);
   EXPECT_TRUE(run.Says("descriptor passed: 3 keys, playInfo 2")) << run.output;
@@ -107,7 +112,7 @@ TEST(RecordAndPlay, APlayedRecordingEndsWithTheRecordedValuesAndRendersTheSameIm
 
   // Played with the window and recorded again: the call ended with exactly the
   // recorded values, every parameter included.
-  run = RunHost(GM_OKWINDOW_MODULE, {"--play", recorded, "--play-info", "1", "--record", again, in, againOut});
+  run = RunWithWindowOK("again", {"--play", recorded, "--record", again, in, againOut});
   ASSERT_EQ(run.exit, kExitSuccess) << run.output;
   ExpectBalanced(run);
   EXPECT_EQ(PresetTextOf(ReadDescriptorFile(again)), PresetTextOf(recording)) << run.output;
@@ -118,20 +123,21 @@ TEST(RecordAndPlay, APlayedRecordingEndsWithTheRecordedValuesAndRendersTheSameIm
 
   // The values make the image: the same call with another reduction renders another.
   const std::string otherOut = WorkFile("other-out.pnm");
-  run = RunHost(GM_OKWINDOW_MODULE, {"--play", recorded, "--set", "stvK=100", "--play-info", "2", in, otherOut});
+  run = RunHost(GM_FILTER_MODULE, {"--play", recorded, "--set", "stvK=100", "--play-info", "2", in, otherOut});
   ASSERT_EQ(run.exit, kExitSuccess) << run.output;
   CRaster otherImage;
   ASSERT_TRUE(ReadRaster(otherOut, otherImage));
   EXPECT_FALSE(otherImage.samples == recordImage.samples);
 }
 
-// The real module, which has no window yet, runs silently with the recording too.
+// A recording made with the window plays without it on a call that says so
+// (playInfo 0).
 TEST(RecordAndPlay, TheRealModulePlaysTheRecordingSilently) {
   const CRaster raster = MakeRaster(40, 30, 3, 8, 31);
   const std::string in = WorkFile("module-in.pnm"), recorded = WorkFile("module-recorded.txt");
   ASSERT_TRUE(WriteRaster(in, raster));
-  CHostRun run = RunHost(GM_OKWINDOW_MODULE, {"--play-info", "1", "--set", "stvK=20", "--record", recorded, in,
-                                              WorkFile("module-record-out.pnm")});
+  CHostRun run = RunWithWindowOK("module", {"--set", "stvK=20", "--record", recorded, in,
+                                            WorkFile("module-record-out.pnm")});
   ASSERT_EQ(run.exit, kExitSuccess) << run.output;
   run = RunHost(GM_FILTER_MODULE, {"--play", recorded, "--play-info", "0", in, WorkFile("module-play-out.pnm")});
   ASSERT_EQ(run.exit, kExitSuccess) << run.output;

@@ -265,9 +265,11 @@ TEST_F(Buttons, DropDownPartsHandInputToTheirOwner) {
   arrow->OnMouseWheel(CPoint{1, 2}, 120);
   EXPECT_EQ(log, (CCallLog{"owner:LeftDown", "owner:LeftUp", "owner:KeyDown40", "owner:Wheel120"}));
 
+  // The face shows the selected item of its drop-down (the drop-down tests); with an
+  // owner that is none it shows nothing after its two blanks.
   auto* face = dialog.Add<CSelectionButton>(&dialog, owner);
-  face->UpdateCaption("Portrait");
-  EXPECT_STREQ(face->GetText(), "  Portrait");
+  face->UpdateCaption();
+  EXPECT_STREQ(face->GetText(), "  ");
   EXPECT_EQ(face->GetStyle(), kTextLeft);
 
   CRecordingPainter painter(arrow);

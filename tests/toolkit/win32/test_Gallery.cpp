@@ -159,7 +159,8 @@ struct CGalleryBuilder {
       owner->SetRect(CRect{left, Top(), left + 2 * kCell - 10, Top() + 24});
       auto* face = Add<CShown<CSelectionButton>>(owner);
       face->SetRect(CRect{left, Top(), left + 2 * kCell - 10 - CMenuButton::kWidth, Top() + 24});
-      face->UpdateCaption(i == 0 ? "\xB1\xEA\xD7\xBC" : i == 1 ? "Portrait (hovered)" : "Disabled");  // "标准"
+      // What UpdateCaption shows for a selected item: two blanks, then its text.
+      face->SetText(i == 0 ? "  \xB1\xEA\xD7\xBC" : i == 1 ? "  Portrait (hovered)" : "  Disabled");  // "标准"
       auto* arrow = Add<CShown<CMenuButton>>(owner);
       arrow->PlaceAtOwner();
       face->hovered = arrow->hovered = i == 1;

@@ -1,0 +1,107 @@
+#include "WindowRuns.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "tools/host/win32/Win32Files.h"
+
+namespace gm::filterhost::e2e {
+
+namespace {
+
+// A text in double quotes with \" and \\ inside; the stream stands after it.
+bool ReadQuoted(std::istream& in, std::string& out) {
+  in >> std::ws;
+  if (in.get() != '"') return false;
+  out.clear();
+  for (int c = in.get(); c != EOF; c = in.get()) {
+    if (c == '"') return true;
+    if (c == '\\') c = in.get();
+    out.push_back(static_cast<char>(c));
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string QuoteForScript(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::vector<std::string> ClickInWindow(const std::string& buttonText) {
+  return {"wait-window \"Grainmend\"", "wait-idle", "click-text " + QuoteForScript(buttonText)};
+}
+
+const CDumpChild* CWindowDump::Find(const std::string& text) const {
+  const CDumpChild* found = nullptr;
+  for (const CDumpChild& child : children) {
+    if (!child.visible || child.text != text) continue;
+    if (found != nullptr) return nullptr;
+    found = &child;
+  }
+  return found;
+}
+
+bool ReadWindowDump(const std::string& path, CWindowDump& out) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ReadFileBytes(Utf8ToWide(path), bytes, error)) return false;
+  std::istringstream text(std::string(bytes.begin(), bytes.end()));
+  std::string line;
+  out = CWindowDump{};
+  while (std::getline(text, line)) {
+    std::istringstream in(line);
+    std::string kind;
+    in >> kind;
+    if (kind == "window") {
+      std::string client;
+      int32_t width = 0, height = 0;
+      if (!ReadQuoted(in, out.title)) return false;
+      in >> out.window.left >> out.window.top >> width >> height >> client >> out.clientWidth >> out.clientHeight;
+      out.window.right = out.window.left + width;
+      out.window.bottom = out.window.top + height;
+    } else if (kind == "child") {
+      CDumpChild child;
+      std::string shown, enabled;
+      in >> child.className;
+      if (!ReadQuoted(in, child.text)) return false;
+      in >> child.rect.left >> child.rect.top >> child.rect.right >> child.rect.bottom >> shown >> enabled;
+      child.visible = shown == "visible";
+      child.enabled = enabled == "enabled";
+      out.children.push_back(child);
+    }
+    if (in.fail()) return false;
+  }
+  return !out.title.empty();
+}
+
+CHostRun RunWindow(const std::string& name, const std::vector<std::string>& script,
+                   const std::vector<std::string>& args) {
+  std::string text;
+  for (const std::string& line : script) text += line + "\n";
+  const std::string path = WorkFile(name + "-script.txt");
+  std::string error;
+  WriteFileBytes(Utf8ToWide(path), text.data(), text.size(), error);
+  std::vector<std::string> all = {"--dialog", "--ui-script", path};
+  all.insert(all.end(), args.begin(), args.end());
+  return RunHost(GM_FILTER_MODULE, all);
+}
+
+double Psnr(const CRaster& a, const CRaster& b) {
+  if (a.samples.size() != b.samples.size() || a.samples.empty()) return 0;
+  double sum = 0;
+  for (size_t i = 0; i < a.samples.size(); ++i) {
+    const double d = double(a.samples[i]) - double(b.samples[i]);
+    sum += d * d;
+  }
+  const double mse = sum / double(a.samples.size());
+  return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
+}  // namespace gm::filterhost::e2e

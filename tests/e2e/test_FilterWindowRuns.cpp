@@ -1,0 +1,201 @@
+// The filter window of the real module in the emulated host, driven as a user drives
+// it: where a first run opens it and what OK, Cancel and Alt do to the image and to
+// the settings files; screenshots of a first run in both colour themes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "WindowRuns.h"
+#include "app/GMApplication.h"
+#include "app/PSPluginApplication.h"
+#include "model/FileSystem.h"
+#include "model/win32/Win32FileSystem.h"
+#include "model/win32/Windows.h"
+
+#include <objbase.h>
+
+using namespace gm::filterhost;
+using namespace gm::filterhost::e2e;
+
+namespace {
+
+constexpr unsigned long kExitSuccess = 0;
+constexpr unsigned long kExitModuleError = 1;
+const std::string kFolderTail = "\\Talvorenic\\GM\\5.2\\\xC9\xE8\xD6\xC3";  // ...\设置
+const std::string kPreferencesName = "\xCA\xD7\xD1\xA1\xCF\xEE.xml";        // 首选项.xml
+
+const std::string kOK = Utf8(u8"好");
+const std::string kCancel = Utf8(u8"取消");
+const std::string kReset = Utf8(u8"复位");
+const std::string kPrecise = Utf8(u8"精确");
+
+std::string Quote(const std::string& text) { return QuoteForScript(text); }
+
+std::string DataFile(const char* name) { return std::string(GM_TEST_DATA_DIR) + "/" + name; }
+std::string ScreenshotFile(const char* name) { return std::string(GM_SCREENSHOT_DIR) + "/" + name; }
+
+// The settings files of the test's own prefix, which only this program's runs use.
+class WindowRuns : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    InstallWin32FileSystem();
+    // The platform's image codecs read the PNG files here.
+    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  }
+
+  WindowRuns() {
+    std::string appData;
+    EXPECT_TRUE(GetUserAppDataFolder(appData));
+    mFolder = appData + kFolderTail;
+    GetFileSystem()->RemoveFile(PreferencesPath());
+    GetFileSystem()->RemoveFile(mFolder + "\\LastUsed.xml");
+  }
+
+  std::string PreferencesPath() const { return mFolder + "\\" + kPreferencesName; }
+  std::string PreferencesBytes() const {
+    std::string bytes;
+    GetFileSystem()->ReadWholeFile(PreferencesPath(), bytes);
+    return bytes;
+  }
+  // The preferences as the next call reads them.
+  std::unique_ptr<CPSPluginApplication> LoadApplication() const {
+    auto application = std::make_unique<CPSPluginApplication>();
+    application->Initialize(std::make_unique<CGMApplication>(application.get()), EApplicationCall::kAbout);
+    application->LoadPreferences();
+    return application;
+  }
+  int32_t StoredPreference(int32_t id) const { return LoadApplication()->GetPreferences().GetValueOf(id, -1); }
+  void StorePreferences(std::initializer_list<std::pair<int32_t, int32_t>> values) const {
+    auto application = LoadApplication();
+    for (const auto& [id, value] : values) FindValueById(application->GetPreferences(), id)->SetCurrentValue(value);
+    application->SavePreferences();
+  }
+
+  // The dialog's lower-right grip, dragged by 100 pixels both ways.
+  static std::string GripDrag(const CWindowDump& dump) {
+    const int32_t x = dump.clientWidth - 4, y = dump.clientHeight - 4;
+    return "drag " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x + 100) + " " +
+           std::to_string(y + 100) + " 10";
+  }
+
+  std::string mFolder;
+};
+
+CWindowDump Dump(const std::string& path) {
+  CWindowDump dump;
+  EXPECT_TRUE(ReadWindowDump(path, dump)) << path;
+  return dump;
+}
+
+TEST_F(WindowRuns, AFirstRunOpensCentredAndOKWritesACleanerImageAndStoresTheWindowState) {
+  ASSERT_EQ(::GetACP(), 936u) << "run under the zh_CN locale";
+  const std::string in = DataFile("chelsea-eyes-noisy.png"), out = WorkFile("first-out.png");
+  const std::string first = WorkFile("first.txt"), resized = WorkFile("resized.txt");
+  const CHostRun run = RunWindow("first",
+                                 {"wait-window \"Grainmend\"", "wait-idle", "dump " + Quote(first),
+                                  "screenshot " + Quote(ScreenshotFile("window-black.png")),
+                                  "click-text " + Quote(kPrecise), "drag 1046 748 1146 848 10", "wait-idle",
+                                  "dump " + Quote(resized), "click-text " + Quote(kOK)},
+                                 {in, out});
+  ASSERT_EQ(run.exit, kExitSuccess) << run.output;
+  EXPECT_TRUE(run.Says("start: result 0")) << run.output;
+
+  // Centred in the work area at the first-run size, OK over Cancel in the side column.
+  const CWindowDump dump = Dump(first);
+  EXPECT_EQ(dump.title, "Grainmend");
+  EXPECT_EQ(dump.clientWidth, 1050);
+  EXPECT_EQ(dump.clientHeight, 752);
+  RECT work{};
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_EQ(dump.window.left, (work.left + work.right - dump.window.Width()) / 2);
+  EXPECT_EQ(dump.window.top, (work.top + work.bottom - dump.window.Height()) / 2);
+  const CDumpChild* ok = dump.Find(kOK);
+  const CDumpChild* cancel = dump.Find(kCancel);
+  ASSERT_TRUE(ok != nullptr && cancel != nullptr);
+  EXPECT_EQ(ok->rect, (CRect{881, 50, 971, 72}));
+  EXPECT_EQ(cancel->rect, (CRect{881, 77, 971, 99}));
+  const CDumpChild* precise = dump.Find(kPrecise);
+  ASSERT_NE(precise, nullptr);
+  EXPECT_GT(precise->rect.left, 305);
+  EXPECT_LT(precise->rect.right, 805);
+
+  // The grip made the window larger; OK stored that size and the precise quality.
+  const CWindowDump after = Dump(resized);
+  EXPECT_GT(after.clientWidth, 1050);
+  EXPECT_GT(after.clientHeight, 752);
+  EXPECT_EQ(StoredPreference('prWw'), after.clientWidth);
+  EXPECT_EQ(StoredPreference('prWh'), after.clientHeight);
+  EXPECT_EQ(StoredPreference('prWz'), 0);
+  EXPECT_EQ(StoredPreference('prPm'), 0);
+  EXPECT_EQ(StoredPreference('prPs'), 0);
+
+  // The image the window's values rendered is closer to the clean picture.
+  CRaster noisy, clean, result;
+  ASSERT_TRUE(ReadRaster(in, noisy));
+  ASSERT_TRUE(ReadRaster(DataFile("chelsea-eyes.png"), clean));
+  ASSERT_TRUE(ReadRaster(out, result));
+  const double before = Psnr(noisy, clean), now = Psnr(result, clean);
+  EXPECT_GT(now, before + 1.0) << "PSNR " << before << " dB -> " << now << " dB";
+  RecordProperty("psnr_input_db", std::to_string(before));
+  RecordProperty("psnr_output_db", std::to_string(now));
+}
+
+TEST_F(WindowRuns, CancelWritesNoImageAndStoresNothing) {
+  // The old presets were imported already, so the call itself writes no preference.
+  StorePreferences({{'prWw', 1100}, {'prWh', 800}, {'prPm', 1}, {'prIm', 1}});
+  const std::string stored = PreferencesBytes();
+  ASSERT_FALSE(stored.empty());
+  const std::string out = WorkFile("cancel-out.png");
+  const CHostRun run = RunWindow("cancel",
+                                 {"wait-window \"Grainmend\"", "wait-idle", "click-text " + Quote(kPrecise),
+                                  "drag 1096 796 1196 896 10", "wait-idle", "click-text " + Quote(kCancel)},
+                                 {DataFile("chelsea-eyes-noisy.png"), out});
+  ASSERT_EQ(run.exit, kExitModuleError) << run.output;
+  EXPECT_TRUE(run.Says("start: result -128")) << run.output;
+  EXPECT_FALSE(FileExists(out));
+  EXPECT_TRUE(PreferencesBytes() == stored) << "the preferences file changed";
+  EXPECT_FALSE(FileExists(mFolder + "\\LastUsed.xml"));
+}
+
+TEST_F(WindowRuns, AltTurnsCancelIntoAResetThatKeepsTheWindowOpen) {
+  const std::string in = WorkFile("alt-in.pnm"), out = WorkFile("alt-out.pnm"), silent = WorkFile("alt-silent.pnm");
+  ASSERT_TRUE(WriteRaster(in, MakeRaster(64, 48, 3, 8, 77)));
+  const std::string down = WorkFile("alt-down.txt"), reset = WorkFile("alt-reset.txt"), up = WorkFile("alt-up.txt");
+  const CHostRun run = RunWindow("alt",
+                                 {"wait-window \"Grainmend\"", "wait-idle", "keydown alt", "wait-idle",
+                                  "dump " + Quote(down), "click-text " + Quote(kReset), "wait-idle",
+                                  "dump " + Quote(reset), "keyup alt", "wait-idle", "dump " + Quote(up),
+                                  "click-text " + Quote(kOK)},
+                                 {"--set", "stvK=35", in, out});
+  ASSERT_EQ(run.exit, kExitSuccess) << run.output;
+  const CWindowDump held = Dump(down);
+  EXPECT_NE(held.Find(kReset), nullptr);
+  EXPECT_EQ(held.Find(kCancel), nullptr);
+  // The reset kept the window open; the label follows Alt.
+  const CWindowDump afterReset = Dump(reset);
+  EXPECT_EQ(afterReset.title, "Grainmend");
+  EXPECT_NE(afterReset.Find(kReset), nullptr);
+  const CWindowDump released = Dump(up);
+  EXPECT_NE(released.Find(kCancel), nullptr);
+  EXPECT_EQ(released.Find(kReset), nullptr);
+  // The values the call started with are the ones rendered.
+  ASSERT_EQ(RunHost(GM_FILTER_MODULE, {"--set", "stvK=35", "--play-info", "2", in, silent}).exit, kExitSuccess);
+  CRaster windowImage, silentImage;
+  ASSERT_TRUE(ReadRaster(out, windowImage));
+  ASSERT_TRUE(ReadRaster(silent, silentImage));
+  EXPECT_TRUE(windowImage.samples == silentImage.samples);
+}
+
+TEST_F(WindowRuns, AFirstRunInTheSilverTheme) {
+  StorePreferences({{'prTm', 1}});
+  const std::string shot = ScreenshotFile("window-silver.png");
+  const CHostRun run = RunWindow("silver",
+                                 {"wait-window \"Grainmend\"", "wait-idle", "screenshot " + Quote(shot),
+                                  "click-text " + Quote(kCancel)},
+                                 {DataFile("chelsea-eyes-noisy.png"), WorkFile("silver-out.png")});
+  EXPECT_EQ(run.exit, kExitModuleError) << run.output;
+  EXPECT_TRUE(FileExists(shot));
+}
+
+}  // namespace

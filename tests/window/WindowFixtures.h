@@ -1,0 +1,78 @@
+// The filter window over the headless backend: a real application of the host with
+// the product's parameters and preferences, a settable clock and a hand-driven timer
+// backend; and a window that records what it hands to the image view and how often it
+// refreshes the undo list.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/GMApplication.h"
+#include "app/PSPluginApplication.h"
+#include "model/Clock.h"
+#include "model/FakeTimerBackend.h"
+#include "toolkit/HeadlessBackend.h"
+#include "window/GrainmendFilter.h"
+
+class CRecordingFilter : public CGrainmendFilter {
+ public:
+  struct CHandOver {
+    CValueDataList values;
+    bool fast = false;
+  };
+  using CGrainmendFilter::CGrainmendFilter;
+
+  void SetViewParameters(const CValueDataList& snapshot, bool fast) override {
+    handed.push_back({snapshot, fast});
+  }
+  void RefreshUndoList() override { ++undoRefreshes; }
+
+  std::vector<CHandOver> handed;
+  int undoRefreshes = 0;
+};
+
+class CWindowTest : public ::testing::Test, public CHeadlessTest {
+ protected:
+  CWindowTest() {
+    mPreviousClock = SetClock(&clock);
+    mPreviousTimers = SetTimerBackend(&timers);
+    application.Initialize(std::make_unique<CGMApplication>(&application), EApplicationCall::kAbout);
+    CopyValueDataFromValues(Session().GetStartValues(), Session().GetValues());
+    window = std::make_unique<CRecordingFilter>(&application);
+  }
+  ~CWindowTest() override {
+    window.reset();  // its timer stops through the backend that started it
+    SetTimerBackend(mPreviousTimers);
+    SetClock(mPreviousClock);
+  }
+
+  CSession& Session() { return application.GetSession(); }
+  CValue& Value(int32_t id) { return *FindValueById(Session().GetValues(), id); }
+  int32_t Preference(int32_t id) { return application.GetPreferences().GetValueOf(id, -1); }
+  void SetPreference(int32_t id, int32_t value) {
+    FindValueById(application.GetPreferences(), id)->SetCurrentValue(value);
+  }
+  // Runs the window modally; the actions run inside its loop, in order. The loop ends
+  // as cancelled when they leave the window open.
+  bool Run(std::vector<std::function<void()>> actions) {
+    for (auto& action : actions) backend.script.push_back(ScriptAction(std::move(action)));
+    return window->DoModal(nullptr, "Grainmend", true);
+  }
+  // A control reports a change it wrote into the current values, as sliders do.
+  void Change(int32_t id, int32_t value) {
+    Value(id).SetCurrentValue(value);
+    window->OnParameterChanged(nullptr, false, true);
+  }
+  CRect ClientRectOf(const CGenericControl* control) { return *control->GetRect(); }
+
+  CSettableClock clock{1'000'000};
+  CFakeTimerBackend timers;
+  CPSPluginApplication application;
+  std::unique_ptr<CRecordingFilter> window;
+
+ private:
+  CClock* mPreviousClock = nullptr;
+  CTimerBackend* mPreviousTimers = nullptr;
+};

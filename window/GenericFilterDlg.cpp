@@ -1,0 +1,172 @@
+// CGenericFilterDlg: the start, the window state, OK, Cancel and the reset, the Alt
+// relabelling and the commands of the window itself.
+#include "window/GenericFilterDlg.h"
+
+#include "app/Application.h"
+#include "toolkit/DialogButtons.h"
+#include "toolkit/FilterCheckbox.h"
+#include "toolkit/FilterParamGroup.h"
+
+CGenericFilterDlg::CGenericFilterDlg(CApplication* application) : CGenericDialog(application) {}
+
+CGenericFilterDlg::~CGenericFilterDlg() = default;
+
+CSession* CGenericFilterDlg::GetSession() {
+  CApplication* application = GetApplication();
+  return application != nullptr ? &application->GetSession() : nullptr;
+}
+
+// ---- The start ------------------------------------------------------------------------
+
+void CGenericFilterDlg::InitDialog() {
+  CApplication* application = GetApplication();
+  if (application != nullptr) {
+    fLimits = ReadWindowSizeLimits(application->GetPreferences());
+    SetInitialClientSize(fLimits.defaultWidth, fLimits.defaultHeight);
+  }
+  LoadWindowState();
+  BuildControls();
+  SetClientSize(fState.clientWidth, fState.clientHeight, !fState.maximized);
+  SetSizeLimits(fLimits.minWidth, fLimits.minHeight, fLimits.maxWidth, fLimits.maxHeight);
+  Realize(true);
+  ApplySplitMode();
+  LayoutControls();
+  // Nothing applied yet: this records nothing and hands the whole set of values to the
+  // view, which starts the first render.
+  OnParameterChanged(fLastChangeSource, false, true);
+  FocusMainView();
+  if (CSession* session = GetSession()) {
+    CopyValueDataFromValues(session->GetHistory().GetBaseValues(), session->GetValues());
+    CopyValueDataFromValues(fLastApplied, session->GetValues());
+  }
+}
+
+void CGenericFilterDlg::EnableChildren(bool flag) {
+  CGenericDialog::EnableChildren(flag);
+  if (flag) Relayout(true);
+  Invalidate(false, false);
+  FocusMainView();
+}
+
+// ---- The window state -----------------------------------------------------------------
+
+void CGenericFilterDlg::LoadWindowState() {
+  CApplication* application = GetApplication();
+  if (application == nullptr) return;
+  fState = ::LoadWindowState(application->GetPreferences());
+}
+
+void CGenericFilterDlg::SaveWindowState() {
+  CApplication* application = GetApplication();
+  if (application == nullptr) return;
+  fState.maximized = IsMaximized();
+  if (!fState.maximized) {
+    CRect client;
+    GetClientRectAtOrigin(client);
+    fState.clientWidth = client.Width();
+    fState.clientHeight = client.Height();
+  }
+  ::SaveWindowState(application->GetPreferences(), fState);
+}
+
+// ---- OK, Cancel and the reset ---------------------------------------------------------
+
+bool CGenericFilterDlg::OnOK() {
+  OnStateSync();
+  SaveWindowState();
+  CGenericDialog::OnOK();
+  DetachThumbnailQueues();
+  return true;
+}
+
+bool CGenericFilterDlg::OnCancel(bool fromCloseBox) {
+  if (!fromCloseBox && fAltDown) {
+    ResetToStartValues();
+    FocusMainView();
+    // The user may have let go of Alt while the click was on its way.
+    if (!IsAltKeyDown()) OnAltKeyUp();
+    return false;
+  }
+  CGenericDialog::OnCancel(fromCloseBox);
+  DetachThumbnailQueues();
+  return true;
+}
+
+void CGenericFilterDlg::ResetToStartValues() {
+  CSession* session = GetSession();
+  if (session == nullptr) return;
+  session->GetValues().SetFromDataList(session->GetStartValues());
+  OnParameterChanged(nullptr, false, true);
+}
+
+void CGenericFilterDlg::DetachThumbnailQueues() {
+  // The preset drop-down, the undo drop-down and the preview tabs' list render their
+  // thumbnails through the noise filter; none of them does in this window.
+}
+
+// ---- Alt relabels Cancel ----------------------------------------------------------------
+
+void CGenericFilterDlg::OnAltKeyDown() {
+  if (fAltDown) return;
+  fAltDown = true;
+  if (CCancelButton* cancel = GetCancelButton()) {
+    cancel->SetText(kResetText);
+    cancel->Invalidate(false, false);
+  }
+}
+
+void CGenericFilterDlg::OnAltKeyUp() {
+  if (!fAltDown) return;
+  fAltDown = false;
+  if (CCancelButton* cancel = GetCancelButton()) {
+    cancel->SetText(kCancelButtonText);
+    cancel->Invalidate(false, false);
+  }
+}
+
+// ---- Buttons and commands ---------------------------------------------------------------
+
+void CGenericFilterDlg::OnButtonId4() {
+  if (CApplication* application = GetApplication()) application->ShowAboutBox();
+  FocusMainView();
+}
+
+void CGenericFilterDlg::OnButtonId3() {
+  if (CApplication* application = GetApplication()) application->ShowHelp();
+  FocusMainView();
+}
+
+bool CGenericFilterDlg::OnCommand(CGenericControl* /*source*/, CPoint /*argument*/, int32_t commandId) {
+  switch (commandId) {
+    case kCommandUndo:
+      Undo();
+      return true;
+    case kCommandRedo:
+      Redo();
+      return true;
+    case kCommandFullView:
+    case kCommandHorizontalSplit:
+    case kCommandVerticalSplit:
+      // The split button has stored its mode already.
+      ApplySplitMode();
+      return true;
+    case kCommandAbout:
+      OnButtonId4();
+      return true;
+    case kCommandHelp:
+      OnButtonId3();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CGenericFilterDlg::ApplySplitMode() {
+  for (CImageCheckbox* button : fSplitButtons) {
+    if (button == nullptr) continue;
+    button->Refresh();
+  }
+  InvalidateView();
+}
+
+CGenericContainer* CGenericFilterDlg::GetButtonBarContainer() { return fSideGroup; }

@@ -1,0 +1,167 @@
+// CGenericFilterDlg: the generic filter window, the modal dialog in which the user
+// tunes a filter.
+//
+// Three columns fill its client area: on the left the settings group with its caption
+// buttons and the product's parameter panel, in the middle the preview group with its
+// split and quality switches, on the right the side group with the product caption,
+// the about and help buttons, OK and Cancel and the navigator. Every parameter change
+// made in the window ends in OnParameterChanged, which diffs the values against the
+// last applied snapshot, records a history step, spreads the values every preview
+// shares and hands the values to the image view. The window's size, maximised state,
+// preview quality and split mode live in the preferences and are stored on OK.
+//
+// Controls that the window does not have (no preset drop-down without 'stvS', a
+// control a full container refused, the parts a product leaves out) stay null and
+// are skipped wherever the window uses them.
+//
+// Files: GenericFilterDlg.cpp (start, window state, OK, Cancel and reset, Alt, the
+// commands), GenericFilterDlg_Build.cpp (the build and the layout),
+// GenericFilterDlg_Changes.cpp (change reports, history moves, the values shared by
+// previews, the hand-over to the view).
+// [host thread, inside the modal loop]
+#pragma once
+
+#include <cstdint>
+
+#include "model/ValueList.h"
+#include "toolkit/GenericDialog.h"
+#include "window/WindowState.h"
+
+class CFilterParamGroup;
+class CFilterPresetDropDown;
+class CFilterRadioButton;
+class CImageCheckbox;
+class CImageNavigator;
+class CImageView;
+class CImageViewZoom;
+class CPreviewTabBar;
+class CPushButton;
+class CSession;
+class CTabBar;
+class CUndoRedoDropDown;
+
+// The window's command ids that this window handles itself.
+enum EFilterCommand : int32_t {
+  kCommandUndo = 104,
+  kCommandRedo = 105,
+  kCommandFullView = 111,
+  kCommandHorizontalSplit = 112,
+  kCommandVerticalSplit = 113,
+  kCommandFastPreview = 134,
+  kCommandPrecisePreview = 135,
+  kCommandBracketing = 136,
+  kCommandAbout = 140,
+  kCommandHelp = 141,
+  kCommandLevelsPage = 144,
+  kCommandReductionsPage = 145,
+  kCommandSavePreset = 40001,
+  kCommandAddPreview = 40003,
+};
+
+class CGenericFilterDlg : public CGenericDialog {
+ public:
+  static constexpr const char* kResetText = "复位";
+  static constexpr int32_t kPreviewTabLimit = 100;
+
+  explicit CGenericFilterDlg(CApplication* application);
+  ~CGenericFilterDlg() override;
+
+  // ---- Overrides of the dialog
+  bool OnCommand(CGenericControl* source, CPoint argument, int32_t commandId) override;
+  // Enabling also lays the controls out again, redraws the window and gives the view
+  // the focus.
+  void EnableChildren(bool flag) override;
+  void BuildControls() override;
+  void LayoutControls() override;
+  void InitDialog() override;
+  void OnParameterChanged(CGenericControl* source, bool immediate, bool relayout) override;
+  void OnIdleRefresh(int32_t flag) override;
+  bool IsMainDialog() const override { return true; }
+  bool OnOK() override;
+  // From the Cancel button while Alt is held: the start values come back and the
+  // window stays. Otherwise the window closes as cancelled.
+  bool OnCancel(bool fromCloseBox) override;
+  void OnButtonId4() override;
+  void OnButtonId3() override;
+  void FocusMainView() override;
+  bool CanUndo() override;
+  bool CanRedo() override;
+  void OnAltKeyDown() override;
+  void OnAltKeyUp() override;
+  CGenericContainer* GetButtonBarContainer() override;
+
+  // ---- The filter window's own operations
+  // Called at every idle refresh and at OK.
+  virtual void OnStateSync() {}
+  virtual void BuildPreviewArea();
+  virtual void BuildParameterPanel(CFilterParamGroup* container) = 0;
+  virtual void BuildSideTop(CFilterParamGroup* /*group*/) {}
+  virtual void BuildSideBottom(CFilterParamGroup* /*group*/) {}
+  // The image view in the container (added to it); null when there is none.
+  virtual CImageView* CreateImageView(CFilterParamGroup* container) = 0;
+  virtual void LoadWindowState();
+  virtual void SaveWindowState();
+  virtual bool IsCommandEnabled(int32_t id) = 0;
+  virtual bool IsCommandChecked(int32_t id) = 0;
+  // History moves: the restored values are rendered, not recorded.
+  virtual void GoToHistoryStep(int32_t index);
+  virtual void Undo();
+  virtual void Redo();
+  // The current value with the id into every preview that holds it.
+  void CopyValueToAllPreviews(int32_t id);
+
+  // ---- State
+  const CWindowState& GetWindowState() const { return fState; }
+  int32_t GetPreviewQuality() const { return fState.previewQuality; }
+  int32_t GetSplitMode() const { return fState.splitMode; }
+  bool IsAltDown() const { return fAltDown; }
+  const CValueDataList& GetLastAppliedValues() const { return fLastApplied; }
+  CGenericControl* GetLastChangeSource() const { return fLastChangeSource; }
+  CFilterParamGroup* GetSettingsGroup() const { return fSettingsGroup; }
+  CFilterParamGroup* GetPreviewGroup() const { return fPreviewGroup; }
+  CFilterParamGroup* GetSideGroup() const { return fSideGroup; }
+  CFilterParamGroup* GetNavigatorGroup() const { return fNavigatorGroup; }
+  CPushButton* GetAddPreviewButton() const { return fAddPreviewButton; }
+  CImageCheckbox* GetSplitButton(int32_t mode) const { return fSplitButtons[mode]; }
+  CImageView* GetImageView() const { return fImageView; }
+
+ protected:
+  // The session of the window's application; null without one.
+  CSession* GetSession();
+  // Hands the values to the image view, which renders what differs from what it
+  // holds: fast at reduced size or precise at full size.
+  virtual void SetViewParameters(const CValueDataList& snapshot, bool fast);
+  // Redraws the image view at once.
+  virtual void InvalidateView();
+  // The split buttons show the split mode, and the view takes it.
+  void ApplySplitMode();
+  // The values back to the session's start values, recorded as one change.
+  void ResetToStartValues();
+  // Lets the thumbnail queues go before the window closes.
+  void DetachThumbnailQueues();
+  // After a history move: the controls show the restored values, which are rendered
+  // but not recorded.
+  void AfterHistoryMove();
+
+  // The parts of the window, null while absent; all are children of the dialog's
+  // parameter group (not owned separately).
+  CFilterPresetDropDown* fPresetDropDown = nullptr;
+  CUndoRedoDropDown* fUndoDropDown = nullptr;
+  bool fAltDown = false;
+  CImageNavigator* fNavigator = nullptr;
+  CImageView* fImageView = nullptr;
+  CValueDataList fLastApplied;
+  CPreviewTabBar* fPreviewTabBar = nullptr;
+  CFilterParamGroup* fSettingsGroup = nullptr;
+  CFilterParamGroup* fSideGroup = nullptr;
+  CImageViewZoom* fZoomBar = nullptr;
+  CFilterParamGroup* fNavigatorGroup = nullptr;
+  CFilterParamGroup* fPreviewGroup = nullptr;
+  CTabBar* fParameterTabBar = nullptr;
+  CPushButton* fAddPreviewButton = nullptr;
+  CImageCheckbox* fSplitButtons[3] = {nullptr, nullptr, nullptr};
+  // Size, maximised flag, preview quality, split mode and the bracketing choice.
+  CWindowState fState;
+  CWindowSizeLimits fLimits;
+  CGenericControl* fLastChangeSource = nullptr;  // not owned
+};

@@ -1,0 +1,106 @@
+#include "window/GrainmendFilter.h"
+
+#include "toolkit/FilterCheckbox.h"
+#include "toolkit/FilterParamGroup.h"
+#include "toolkit/PushButtons.h"
+#include "window/ChangeRecording.h"
+
+void CGrainmendFilterPostUpdateTimer::OnTimer() {
+  fWindow->RefreshUndoList();
+  Stop();
+}
+
+CGrainmendFilter::CGrainmendFilter(CApplication* application) : CGenericFilterDlg(application) {
+  fState.previewQuality = kPreviewPrecise;
+  fParameterTabBar = nullptr;
+}
+
+CGrainmendFilter::~CGrainmendFilter() {
+  if (fPostUpdateTimer != nullptr) fPostUpdateTimer->Stop();
+  fPostUpdateTimer.reset();
+}
+
+std::unique_ptr<CGenericDialog> MakeGrainmendFilter(CApplication* application) {
+  return std::make_unique<CGrainmendFilter>(application);
+}
+
+bool CGrainmendFilter::OnCommand(CGenericControl* source, CPoint argument, int32_t commandId) {
+  switch (commandId) {
+    case kCommandFastPreview:
+    case kCommandPrecisePreview:
+      // The radio button has stored the quality; the view takes the values again.
+      OnParameterChanged(nullptr, true, true);
+      return true;
+    case kCommandLevelsPage:
+      ShowRangePage(true);
+      return true;
+    case kCommandReductionsPage:
+      ShowRangePage(false);
+      return true;
+    case kCommandSavePreset:
+      // Saving a preset needs the save-preset dialog, which this window does not have.
+      return true;
+    default:
+      return CGenericFilterDlg::OnCommand(source, argument, commandId);
+  }
+}
+
+void CGrainmendFilter::ShowRangePage(bool levels) {
+  fLevelsPageOn = levels ? 1 : 0;
+  fReductionsPageOn = levels ? 0 : 1;
+  for (CFilterRadioButton* button : fRangeButtons) {
+    if (button == nullptr) continue;
+    button->Refresh();
+    button->Invalidate(false, false);
+  }
+  Relayout(true);
+}
+
+void CGrainmendFilter::Relayout(bool refreshBound) {
+  if (!IsBuilt()) return;
+  if (fAddPreviewButton != nullptr) {
+    // Without a tab bar there is no room for a preview.
+    const int32_t limit = fPreviewTabBar != nullptr ? kPreviewTabLimit : 0;
+    fAddPreviewButton->Enable(IsAddPreviewEnabled(0, limit));
+  }
+  // The range page's switch acts only while that page of the parameter tab bar is
+  // shown; without the tab bar no page is.
+  if (refreshBound) RefreshIfBound();
+}
+
+void CGrainmendFilter::OnParameterChanged(CGenericControl* source, bool immediate, bool relayout) {
+  if (IsBuilt()) CGenericFilterDlg::OnParameterChanged(source, immediate, relayout);
+  if (fPostUpdateTimer == nullptr) fPostUpdateTimer = std::make_unique<CGrainmendFilterPostUpdateTimer>(this);
+  fPostUpdateTimer->Stop();
+  if (DecidePostUpdate(immediate) == EPostUpdate::kTickNow) {
+    fPostUpdateTimer->OnTimer();
+  } else {
+    fPostUpdateTimer->Start(kPostUpdateDelayMs);
+  }
+}
+
+void CGrainmendFilter::RefreshUndoList() {
+  // The undo drop-down refills its rows from the history and updates its spin
+  // buttons; a window without it has nothing to refresh.
+}
+
+void CGrainmendFilter::BuildParameterPanel(CFilterParamGroup* /*container*/) {
+  // The parameter panel's groups and pages are built into the settings group.
+}
+
+CImageView* CGrainmendFilter::CreateImageView(CFilterParamGroup* /*container*/) { return nullptr; }
+
+bool CGrainmendFilter::IsCommandEnabled(int32_t /*id*/) { return true; }
+
+bool CGrainmendFilter::IsCommandChecked(int32_t id) {
+  switch (id) {
+    case kCommandFullView:
+      return fState.splitMode == kSplitNone;
+    case kCommandHorizontalSplit:
+      return fState.splitMode == kSplitHorizontal;
+    case kCommandVerticalSplit:
+      return fState.splitMode == kSplitVertical;
+    default:
+      return false;
+  }
+}
