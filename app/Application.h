@@ -137,6 +137,10 @@ class CApplication : public CImageFilterValueProvider,
   // Empties the preset list, then adds the factory presets when asked, then the
   // user's presets.
   virtual void LoadPresets(bool withFactoryPresets);
+  // The same with the user's presets of another folder, the preferences untouched: the
+  // preset manager lists the folder it shows, which is saved only when the user
+  // confirms it.
+  virtual void LoadPresetsFrom(const std::string& folder, bool withFactoryPresets);
   // The first preset with the id, or null. (The session finds presets through it.)
   CPreset* FindPreset(int32_t id) override;
   // Saves the values as a user preset: the user preset of that name (letters compared
@@ -159,6 +163,8 @@ class CApplication : public CImageFilterValueProvider,
   // user preset may take even while the factory presets are not in the list. Every
   // preset operation of the call, the window's and dialogs' included, goes through it.
   CPresetFileContext GetPresetFileContext();
+  // The same context for the presets of another folder.
+  CPresetFileContext GetPresetFileContext(const std::string& folder);
 
   // ---- Dialogs of the product ----------------------------------------------------------
   virtual void ShowAboutBox();

@@ -16,9 +16,13 @@
 #include "model/PresetList.h"
 
 CPresetFileContext CApplication::GetPresetFileContext() {
+  return GetPresetFileContext(mPreferences.GetPresetLocation());
+}
+
+CPresetFileContext CApplication::GetPresetFileContext(const std::string& folder) {
   CPresetFileContext context;
   context.definitions = &mSession.GetValues();
-  context.presetFolder = mPreferences.GetPresetLocation();
+  context.presetFolder = folder;
   context.settingsId = GetSettingsValueId();
   for (const CFactoryPresetText& preset : GetFactoryPresetTexts()) {
     context.reservedIds.push_back(preset.code);
@@ -54,11 +58,15 @@ void CApplication::ImportOldPresets() {
 }
 
 void CApplication::LoadPresets(bool withFactoryPresets) {
+  LoadPresetsFrom(mPreferences.GetPresetLocation(), withFactoryPresets);
+}
+
+void CApplication::LoadPresetsFrom(const std::string& folder, bool withFactoryPresets) {
   mPresets.clear();
   if (withFactoryPresets && mApplicationFunction) {
     mApplicationFunction->DefinePresets(kFactoryPresetGroup);
   }
-  LoadUserPresets(mPresets, GetPresetFileContext());
+  LoadUserPresets(mPresets, GetPresetFileContext(folder));
 }
 
 CPreset* CApplication::SavePreset(const std::string& name, const std::string& group,

@@ -6,6 +6,8 @@
 #include "dialogs/AboutDialog.h"
 #include "dialogs/AutoUpdateAgent.h"
 #include "dialogs/GMPreferencesDialog.h"
+#include "dialogs/PresetManagerDialog.h"
+#include "window/ManagePresetsButton.h"
 
 namespace {
 
@@ -30,4 +32,5 @@ void InstallProductDialogs() {
   makers.preferences = &MakePreferences;
   makers.updateAgent = &MakeUpdateAgent;
   CGMApplication::SetDialogMakers(makers);
+  CManagePresetsButton::SetRunner(&RunPresetManager);
 }

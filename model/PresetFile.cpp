@@ -104,7 +104,7 @@ bool CPresetFile::PlacePreset(const CPreset& preset, const CPresetFileContext& c
     std::string path = context.presetFolder;
     AppendPathC(path, MakePresetFileName(preset, number));
     // The preset's own file is replaced; any other existing file is left alone.
-    if (!findFreeName || EqualsIgnoringCase(path, preset.GetFilePath()) ||
+    if (!findFreeName || IsSamePath(path, preset.GetFilePath()) ||
         !fileSystem->CanOpenForReading(path)) {
       SetPath(path);
       return true;

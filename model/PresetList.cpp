@@ -39,7 +39,7 @@ CPreset* FindUserPresetByName(CPresetList& presets, const std::string& name) {
 
 // Deletes a file the preset left behind; a file that cannot be deleted is kept.
 void DeleteOldFile(const std::string& oldPath, const std::string& newPath) {
-  if (oldPath.empty() || EqualsIgnoringCase(oldPath, newPath)) return;
+  if (oldPath.empty() || IsSamePath(oldPath, newPath)) return;
   CGenericFile file;
   file.SetPath(oldPath);
   file.Delete();

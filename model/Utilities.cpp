@@ -118,6 +118,28 @@ bool IsSameFolder(std::string_view a, std::string_view b) {
   return EqualsIgnoringCase(WithoutTrailingSeparator(a), WithoutTrailingSeparator(b));
 }
 
+std::string NormalisePath(std::string_view path) {
+  std::string out;
+  out.reserve(path.size());
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (IsGbkLeadByte(path[i]) && i + 1 < path.size()) {
+      out += path[i];
+      out += path[++i];
+      continue;
+    }
+    const bool separator = path[i] == '\\' || path[i] == '/';
+    const bool repeated = separator && i > 1 && !out.empty() && out.back() == '\\' &&
+                          IsCharacterBoundary(out, out.size() - 1);
+    if (!repeated) out += separator ? '\\' : path[i];
+  }
+  while (out.size() > 1 && EndsWithPathSeparator(out)) out.pop_back();
+  return out;
+}
+
+bool IsSamePath(std::string_view a, std::string_view b) {
+  return EqualsIgnoringCase(NormalisePath(a), NormalisePath(b));
+}
+
 CFolderPicker* GetFolderPicker() { return gFolderPicker; }
 
 CFolderPicker* SetFolderPicker(CFolderPicker* picker) {

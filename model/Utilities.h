@@ -42,6 +42,13 @@ std::string_view CutAtCharacterBoundary(std::string_view text, size_t maxBytes);
 // Whether two folder paths name the same folder: letters without case, one trailing
 // separator ignored.
 bool IsSameFolder(std::string_view a, std::string_view b);
+// A path in one form for comparisons: "/" as "\", a run of separators as one (but
+// for the two that start a network path), no trailing separator. The system reads
+// "C:\a\\b.xml" as "C:\a\b.xml", and a folder listing joins a folder that ends in
+// a separator with one more.
+std::string NormalisePath(std::string_view path);
+// Whether two paths name the same file: normalised, letters without case.
+bool IsSamePath(std::string_view a, std::string_view b);
 
 // The folder picker of the platform.
 class CFolderPicker {

@@ -160,8 +160,11 @@ void CFilterPresetDropDown::OnItemSelected(CTreeItem* item, bool byUser) {
 // ---- What the rows stand for ------------------------------------------------------------------
 
 const CFilterPresetDropDown::CShownPreset* CFilterPresetDropDown::ShownOfRow(const CTreeItem& item) const {
-  if (item.userValue == 0 || item.userValue > fShown.size()) return nullptr;
-  return &fShown[item.userValue - 1];
+  if (item.userValue == 0) return nullptr;
+  for (const CShownPreset& shown : fShown) {
+    if (static_cast<uint32_t>(shown.id) == item.userValue) return &shown;
+  }
+  return nullptr;
 }
 
 CPreset* CFilterPresetDropDown::PresetOfRow(const CTreeItem& item) {

@@ -87,7 +87,7 @@ class CFilterPresetDropDown : public CComboDropDown,
   int32_t CurrentPresetId();
   CApplication* Application();
 
-  std::vector<CShownPreset> fShown;  // by a preset row's user value - 1
+  std::vector<CShownPreset> fShown;  // what the rows showed, found by a row's preset id
   int32_t fShownPresetId = 0;
   bool fFilled = false;
   int32_t fSelectionReports = 0;  // depth of the reports in progress

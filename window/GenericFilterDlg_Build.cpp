@@ -16,6 +16,7 @@
 #include "window/GenericFilterDlg.h"
 #include "window/ImageView.h"
 #include "window/ImageViewZoom.h"
+#include "window/ManagePresetsButton.h"
 
 namespace {
 
@@ -55,9 +56,10 @@ T* AddToCaption(CFilterParamGroup& group, Args&&... args) {
 }
 
 // A small push button of a caption bar, framed while hovered.
-CPushButton* AddCaptionPushButton(CFilterParamGroup& group, const char* text, int32_t command,
-                                  int32_t width, const char* toolTip) {
-  CPushButton* button = AddToCaption<CPushButton>(group, text);
+template <typename Button = CPushButton>
+Button* AddCaptionPushButton(CFilterParamGroup& group, const char* text, int32_t command, int32_t width,
+                             const char* toolTip) {
+  Button* button = AddToCaption<Button>(group, text);
   if (button == nullptr) return nullptr;
   button->SetFrameStyle(CGenericButton::kFrameOnHover);
   button->SetCommandId(command);
@@ -115,7 +117,7 @@ void CGenericFilterDlg::BuildControls() {
     // The caption bar lines its children up from its right end: the first added is the
     // rightmost.
     AddCaptionPushButton(*fSettingsGroup, "保存", kCommandSavePreset, 50, "保存设置");
-    AddCaptionPushButton(*fSettingsGroup, "预设", 0, 50, "管理预设");
+    AddCaptionPushButton<CManagePresetsButton>(*fSettingsGroup, "预设", 0, 50, "管理预设");
     AddCaptionBlank(*fSettingsGroup, 0);
     AddPresetSelector(*fSettingsGroup);
     AddBlank(*fSettingsGroup, 3);

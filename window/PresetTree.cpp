@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/Application.h"
+#include "model/PresetList.h"
 #include "toolkit/TreeControl.h"
 
 namespace {
@@ -20,19 +21,19 @@ struct CByteOrder {
 
 }  // namespace
 
-uint32_t PresetRowValue(size_t index) { return static_cast<uint32_t>(index + 1); }
+uint32_t PresetRowValue(const CPreset& preset) { return static_cast<uint32_t>(preset.GetId()); }
 
-const CPreset* GetPresetOfItem(const CPresetList& presets, const CTreeItem& item) {
-  if (item.userValue == 0 || item.userValue > presets.size()) return nullptr;
-  return &presets[item.userValue - 1];
+CPreset* GetPresetOfItem(CPresetList& presets, const CTreeItem* item) {
+  if (item == nullptr || item->userValue == 0) return nullptr;
+  return FindPresetById(presets, static_cast<int32_t>(item->userValue));
 }
 
-CPreset* GetPresetOfItem(CPresetList& presets, const CTreeItem& item) {
-  return const_cast<CPreset*>(GetPresetOfItem(static_cast<const CPresetList&>(presets), item));
+const CPreset* GetPresetOfItem(const CPresetList& presets, const CTreeItem* item) {
+  return GetPresetOfItem(const_cast<CPresetList&>(presets), item);
 }
 
 bool CPresetTreeItemFinder::Matches(const CTreeItem& item) {
-  const CPreset* preset = GetPresetOfItem(fPresets, item);
+  const CPreset* preset = GetPresetOfItem(fPresets, &item);
   return preset != nullptr && preset->GetId() == fId;
 }
 
@@ -56,13 +57,13 @@ void AddPresetGroupItems(CTreeItem& parent, const CPresetList& presets, bool gro
     byGroup[preset.GetGroup()].push_back(&preset);
   }
   if (groups.erase(kFactoryPresetGroup) > 0 && generalGroupFirst) {
-    AddPresetGroup(parent, kFactoryPresetGroup, byGroup, presets, groupRowsSelectable);
+    AddPresetGroup(parent, kFactoryPresetGroup, byGroup, groupRowsSelectable);
   }
-  for (const std::string& group : groups) AddPresetGroup(parent, group, byGroup, presets, groupRowsSelectable);
+  for (const std::string& group : groups) AddPresetGroup(parent, group, byGroup, groupRowsSelectable);
 }
 
 CTreeItem* AddPresetGroup(CTreeItem& parent, const std::string& group, const CPresetsByGroup& presetsByGroup,
-                          const CPresetList& presets, bool groupRowsSelectable) {
+                          bool groupRowsSelectable) {
   CTreeItem* row = parent.AddItem(group.empty() ? kUngroupedPresetsText : group.c_str(), 0);
   if (!groupRowsSelectable) row->selectable = false;
   row->SetExpanded(true);
@@ -70,8 +71,7 @@ CTreeItem* AddPresetGroup(CTreeItem& parent, const std::string& group, const CPr
   const auto found = presetsByGroup.find(group);
   if (found == presetsByGroup.end()) return row;
   for (const CPreset* preset : found->second) {
-    const auto index = static_cast<size_t>(preset - presets.data());
-    CTreeItem* child = row->AddItem(preset->GetName().c_str(), PresetRowValue(index));
+    CTreeItem* child = row->AddItem(preset->GetName().c_str(), PresetRowValue(*preset));
     child->description = preset->GetDescription();
   }
   return row;

@@ -4,10 +4,9 @@
 // preset list within their group. The preset drop-down and the preset manager both
 // fill their trees with it.
 //
-// Group rows carry no user value; a preset row carries the preset's place in the
-// application's preset list plus 1, its name as text and its description. The rows
-// stand for the list as it was at the build: whoever changes the list builds the tree
-// again. [host thread]
+// Group rows carry no user value; a preset row carries the preset's id (unique in the
+// list), its name as text and its description, so a row never points into the list,
+// which the application rebuilds on every load. [host thread]
 #pragma once
 
 #include <cstdint>
@@ -39,14 +38,14 @@ void AddPresetGroupItems(CTreeItem& parent, const CPresetList& presets, bool gro
                          bool generalGroupFirst);
 // One group row (expanded, a header; not selectable unless asked) and its preset rows.
 CTreeItem* AddPresetGroup(CTreeItem& parent, const std::string& group, const CPresetsByGroup& presetsByGroup,
-                          const CPresetList& presets, bool groupRowsSelectable);
+                          bool groupRowsSelectable);
 
-// The user value of a preset row for the preset at that place of the list.
-uint32_t PresetRowValue(size_t index);
-// The preset a row stands for in the list it was built from, or null (a group row, or
-// a place the list no longer has).
-const CPreset* GetPresetOfItem(const CPresetList& presets, const CTreeItem& item);
-CPreset* GetPresetOfItem(CPresetList& presets, const CTreeItem& item);
+// The user value of the preset's row.
+uint32_t PresetRowValue(const CPreset& preset);
+// The preset of the list that a row stands for, or null (no row, a group row, or a
+// preset the list no longer has).
+const CPreset* GetPresetOfItem(const CPresetList& presets, const CTreeItem* item);
+CPreset* GetPresetOfItem(CPresetList& presets, const CTreeItem* item);
 
 // Finds the row of the preset with the id.
 class CPresetTreeItemFinder : public CTreeItemFinder {

@@ -289,7 +289,9 @@ TEST_F(UpdateAgentTest, TheLeftOverModuleIsDeletedOnlyBesideAnAbsoluteModulePath
     MakeAgent()->CheckOnStartup();
     SetFileSystem(previous);
     ASSERT_EQ(files.removed.size(), deleted ? 1u : 0u);
-    if (deleted) EXPECT_TRUE(files.removed[0] == path + u".old");
+    if (deleted) {
+      EXPECT_TRUE(files.removed[0] == path + u".old");
+    }
   }
   gPluginFilePathWide = saved;
 }

@@ -35,7 +35,7 @@ class CMemoryFileSystem : public CFileSystem {
       const auto file = mFiles.find(key);
       if (file == mFiles.end()) continue;
       const std::string& path = file->second.path;
-      if (!IsSameFolder(Parent(path), folder)) continue;
+      if (Key(Parent(path)) != Key(folder)) continue;
       const std::string_view name = GetFileNamePart(path);
       // The search's pattern also matches a longer extension through a short name.
       const size_t dot = name.rfind('.');
@@ -112,18 +112,8 @@ class CMemoryFileSystem : public CFileSystem {
     const size_t separator = FindLastPathSeparator(path);
     return std::string(separator == std::string_view::npos ? std::string_view() : path.substr(0, separator));
   }
-  static std::string Key(std::string_view path) {
-    std::string key = FoldAsciiCase(path);
-    for (size_t pos = 0; pos < key.size(); ++pos) {
-      if (IsGbkLeadByte(key[pos])) {
-        ++pos;
-      } else if (key[pos] == '/') {
-        key[pos] = '\\';
-      }
-    }
-    if (EndsWithPathSeparator(key)) key.pop_back();
-    return key;
-  }
+  // The system's rules: letters without case, "/" as "\\", a run of separators as one.
+  static std::string Key(std::string_view path) { return FoldAsciiCase(NormalisePath(path)); }
   bool HasParentFolder(const std::string& path) const {
     return mFolders.count(Key(Parent(path))) != 0;
   }

@@ -51,6 +51,27 @@ TEST(GbkText, SameFolderIgnoresOneTrailingSeparatorAndCase) {
   EXPECT_FALSE(IsSameFolder("C:\\\xD5", "C:\\\xD5\x5C"));
 }
 
+// A folder listed with its trailing separator gives "C:\a\\b.xml", which the system
+// reads as "C:\a\b.xml": a preset saved again must see its own file there.
+TEST(GbkText, SamePathFoldsSeparatorsAndCase) {
+  struct CCase {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const CCase cases[] = {
+      {"C:\\Presets\\\\G_a.xml", "c:\\presets\\g_A.XML", true},
+      {"C:/Presets/", "C:\\Presets", true},
+      {"C:\\Presets\\\\", "C:\\Presets", true},
+      {"\\\\server\\share", "\\server\\share", false},  // a network path keeps its two
+      {"C:\\\xD5\x5C\\a", "C:\\\xD5\x5C\\\\a", true},    // a trail byte 0x5C is no separator
+      {"C:\\\xD5\x5C", "C:\\\xD5", false},
+      {"C:\\Presets\\A", "C:\\Presets", false},
+  };
+  for (const CCase& c : cases) EXPECT_EQ(IsSamePath(c.a, c.b), c.same) << c.a << " " << c.b;
+  EXPECT_EQ(NormalisePath("C:/a//b/"), "C:\\a\\b");
+}
+
 class CFakePicker : public CFolderPicker {
  public:
   bool Pick(std::string& path, void*, const std::string& title) override {

@@ -100,7 +100,9 @@ TEST_F(ParameterPanel, HoldsEveryParameterInItsGroupAndPageUnderItsShortLabel) {
       const bool reduction = value.GetKind() == CValueKind::kPercent;
       const int32_t kind = slider->GetDisplayKind();
       EXPECT_EQ(kind == kDisplayPercent || kind == kDisplaySignedPercent, reduction) << value.GetLabel();
-      if (!reduction) EXPECT_EQ(kind, value.GetMin() < 0 ? kDisplaySigned : kDisplayPlain);
+      if (!reduction) {
+        EXPECT_EQ(kind, value.GetMin() < 0 ? kDisplaySigned : kDisplayPlain);
+      }
     }
     EXPECT_EQ(GroupCaptionOf(sliders[0]), "降噪程度");
     EXPECT_EQ(GroupCaptionOf(sliders[2]), "噪点减少");

@@ -129,17 +129,20 @@ TEST_F(PresetDropDown, TheTreeListsTheFactoryGroupFirstThenTheGroupsInByteOrder)
 TEST_F(PresetDropDown, GroupNamesCompareAsUnsignedBytesWithTheShorterNameFirst) {
   CPresetList& presets = application.GetPresets();
   presets.clear();
-  for (const char* group : {"组", "z", "ab", "a", "B", ""}) presets.push_back(UserPreset(application, 0, "p", group, "", 0));
+  int32_t id = 1;
+  for (const char* group : {"组", "z", "ab", "a", "B", ""}) {
+    presets.push_back(UserPreset(application, id++, "p", group, "", 0));
+  }
   CTreeControl tree(nullptr, true, false);
   // Without the factory group first, it is left out; the manager's rows are selectable.
-  presets.push_back(UserPreset(application, 0, "f", kFactoryPresetGroup, "", 0));
+  presets.push_back(UserPreset(application, id, "f", kFactoryPresetGroup, "", 0));
   BuildPresetTree(application, tree, true, false, false);
   EXPECT_EQ(Texts(tree.GetRootItem()),
             (std::vector<std::string>{kUngroupedPresetsText, "B", "a", "ab", "z", "组"}));
   EXPECT_TRUE(tree.GetRootItem().GetChild(0)->selectable);
-  // Each preset row names its place in the list.
-  EXPECT_EQ(GetPresetOfItem(presets, *tree.GetRootItem().GetChild(5)->GetChild(0)), &presets[0]);
-  EXPECT_EQ(GetPresetOfItem(presets, *tree.GetRootItem().GetChild(0)), nullptr);
+  // Each preset row names its preset by its id.
+  EXPECT_EQ(GetPresetOfItem(presets, tree.GetRootItem().GetChild(5)->GetChild(0)), &presets[0]);
+  EXPECT_EQ(GetPresetOfItem(presets, tree.GetRootItem().GetChild(0)), nullptr);
 }
 
 TEST_F(PresetDropDown, TheCurrentPresetIsSelectedAndShownAndAnUnknownIdSelectsNothing) {
