@@ -15,8 +15,10 @@
 #include "WindowFixtures.h"
 #include "engine/ImageFilter.h"
 #include "toolkit/DialogButtons.h"
+#include "toolkit/FilterParamGroup.h"
 #include "toolkit/PainterFixtures.h"
 #include "window/FilterPresetDropDown.h"
+#include "window/ManagePresetsButton.h"
 #include "window/PresetTree.h"
 #include "window/ThumbnailDropDown.h"
 
@@ -369,3 +371,54 @@ TEST_F(ThumbnailRows, ANameTakesTwentyPixelsAndADescriptionItsWrappedHeightPlusF
 }
 
 }  // namespace
+
+// The manager's stand-in: what a run of it does to the application, and what it says.
+struct CManagerRun {
+  static inline std::function<CPresetManagerOutcome(CApplication&)> run;
+  static inline int32_t runs = 0;
+  static CPresetManagerOutcome Run(CApplication& application, CGenericControl* /*owner*/) {
+    ++runs;
+    return run(application);
+  }
+};
+
+TEST_F(PresetDropDown, ThePresetButtonRunsTheManagerThenRefillsTheListAndRefreshesAfterChangedValues) {
+  CManagePresetsButton::SetRunner(&CManagerRun::Run);
+  struct CCase {
+    const char* name;
+    bool presetsChanged;
+    bool valuesChanged;
+  };
+  for (const CCase& c : {CCase{"nothing changed", false, false}, CCase{"a preset added", true, false},
+                         CCase{"the values changed", true, true}}) {
+    SCOPED_TRACE(c.name);
+    Run({[&] {
+      CFilterParamGroup* settings = window->GetSettingsGroup();
+      ASSERT_NE(settings, nullptr);
+      CManagePresetsButton* button = nullptr;
+      for (CGenericControl* b = settings->GetCaptionBar()->GetFirstChild(); b != nullptr; b = b->GetNextSibling()) {
+        if (auto* found = dynamic_cast<CManagePresetsButton*>(b)) button = found;
+      }
+      ASSERT_NE(button, nullptr);
+      EXPECT_STREQ(button->GetText(), "预设");
+      const size_t handedBefore = window->handed.size();
+      const int32_t runsBefore = CManagerRun::runs;
+      CManagerRun::run = [&](CApplication& app) {
+        if (c.presetsChanged) app.GetPresets().push_back(UserPreset(app, 600, "Added", "a", "", 40));
+        if (c.valuesChanged) Value('stvK').SetCurrentValue(40);
+        return CPresetManagerOutcome{c.presetsChanged, c.valuesChanged};
+      };
+      clock.AdvanceMs(1000);
+      button->OnClick(CPoint{});
+      EXPECT_EQ(CManagerRun::runs, runsBefore + 1);
+      EXPECT_EQ(Row("Added") != nullptr, c.presetsChanged);
+      // Changed values reach the preview and the history as any change does.
+      EXPECT_EQ(window->handed.size(), handedBefore + (c.valuesChanged ? 1u : 0u));
+      EXPECT_EQ(Session().GetHistory().GetCount(), c.valuesChanged ? 1u : 0u);
+      ClickOKLater();
+    }});
+    CPresetList& presets = application.GetPresets();
+    if (!presets.empty() && presets.back().GetName() == "Added") presets.pop_back();
+  }
+  CManagePresetsButton::SetRunner(nullptr);
+}
