@@ -9,15 +9,6 @@
 
 namespace {
 
-// A painter that measures text like the installed one (without a device when none is
-// installed) for layout outside a paint.
-std::unique_ptr<ControlDraw> MeasuringPainter(CGenericControl* control) {
-  if (PainterFactory factory = GetPainterFactory()) {
-    if (std::unique_ptr<ControlDraw> painter = factory(control, nullptr)) return painter;
-  }
-  return std::make_unique<ControlDraw>(control);
-}
-
 // Sections take a 20-pixel header above their strip.
 constexpr int32_t kHeaderHeight = CTreeControl::kLineHeight;
 
@@ -144,7 +135,7 @@ void CTreeControl::LayoutRows(int32_t width) {
 }
 
 void CTreeControl::MeasureOwnRow(const CTreeItem& item, int32_t wrapWidth, int32_t& width, int32_t& height) {
-  std::unique_ptr<ControlDraw> painter = MeasuringPainter(this);
+  std::unique_ptr<ControlDraw> painter = MakeMeasuringPainter(this);
   int32_t textHeight = 0;
   width = 0;
   painter->MeasureWrappedText(item.text.c_str(), GetItemTextStyle(item), width, textHeight, false);

@@ -6,6 +6,9 @@
 #include "toolkit/DialogButtons.h"
 #include "toolkit/FilterCheckbox.h"
 #include "toolkit/FilterParamGroup.h"
+#include "window/PreviewTabBar.h"
+#include "window/PreviewTabDropDown.h"
+#include "window/UndoRedoDropDown.h"
 
 CGenericFilterDlg::CGenericFilterDlg(CApplication* application) : CGenericDialog(application) {}
 
@@ -72,6 +75,8 @@ void CGenericFilterDlg::SaveWindowState() {
 // ---- OK, Cancel and the reset ---------------------------------------------------------
 
 bool CGenericFilterDlg::OnOK() {
+  // The live state goes into the current tab's preview, so every preview survives.
+  if (fPreviewTabBar != nullptr) fPreviewTabBar->SelectTab(-1);
   OnStateSync();
   SaveWindowState();
   CGenericDialog::OnOK();
@@ -100,8 +105,11 @@ void CGenericFilterDlg::ResetToStartValues() {
 }
 
 void CGenericFilterDlg::DetachThumbnailQueues() {
-  // The preset drop-down, the undo drop-down and the preview tabs' list render their
-  // thumbnails through the noise filter; none of them does in this window.
+  // The list drop-downs are handlers of the noise filter until the window ends.
+  if (fUndoDropDown != nullptr) fUndoDropDown->DetachFilter();
+  if (fPreviewTabBar != nullptr && fPreviewTabBar->GetPreviewTabDropDown() != nullptr) {
+    fPreviewTabBar->GetPreviewTabDropDown()->DetachFilter();
+  }
 }
 
 // ---- Alt relabels Cancel ----------------------------------------------------------------
@@ -155,6 +163,15 @@ bool CGenericFilterDlg::OnCommand(CGenericControl* /*source*/, CPoint /*argument
       return true;
     case kCommandHelp:
       OnButtonId3();
+      return true;
+    case kCommandAddPreview:
+      AddPreviewTab();
+      return true;
+    case kCommandClosePreview:
+      CloseCurrentPreviewTab();
+      return true;
+    case kCommandCloseOtherPreviews:
+      CloseOtherPreviewTabs();
       return true;
     default:
       return false;

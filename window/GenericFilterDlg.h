@@ -17,7 +17,8 @@
 // Files: GenericFilterDlg.cpp (start, window state, OK, Cancel and reset, Alt, the
 // commands), GenericFilterDlg_Build.cpp (the build and the layout),
 // GenericFilterDlg_Changes.cpp (change reports, history moves, the values shared by
-// previews, the hand-over to the view).
+// previews, the hand-over to the view), GenericFilterDlg_Previews.cpp (the preview tab
+// commands).
 // [host thread, inside the modal loop]
 #pragma once
 
@@ -56,6 +57,8 @@ enum EFilterCommand : int32_t {
   kCommandReductionsPage = 145,
   kCommandSavePreset = 40001,
   kCommandAddPreview = 40003,
+  kCommandClosePreview = 40004,
+  kCommandCloseOtherPreviews = 40030,
 };
 
 class CGenericFilterDlg : public CGenericDialog {
@@ -109,6 +112,12 @@ class CGenericFilterDlg : public CGenericDialog {
   virtual void Redo();
   // The current value with the id into every preview that holds it.
   void CopyValueToAllPreviews(int32_t id);
+  // The preview tabs' commands: a new tab with a copy of the live state (while the bar
+  // has room), the current tab closed (the tab then at its place becomes live), every
+  // tab but the first closed (the live state stays).
+  void AddPreviewTab();
+  void CloseCurrentPreviewTab();
+  void CloseOtherPreviewTabs();
 
   // ---- State
   const CWindowState& GetWindowState() const { return fState; }
@@ -124,6 +133,8 @@ class CGenericFilterDlg : public CGenericDialog {
   CPushButton* GetAddPreviewButton() const { return fAddPreviewButton; }
   CImageCheckbox* GetSplitButton(int32_t mode) const { return fSplitButtons[mode]; }
   CImageView* GetImageView() const { return fImageView; }
+  CPreviewTabBar* GetPreviewTabBar() const { return fPreviewTabBar; }
+  CUndoRedoDropDown* GetUndoDropDown() const { return fUndoDropDown; }
 
  protected:
   // The session of the window's application; null without one.
@@ -137,6 +148,10 @@ class CGenericFilterDlg : public CGenericDialog {
   void ApplySplitMode();
   // The values back to the session's start values, recorded as one change.
   void ResetToStartValues();
+  // The preview tab bar with its first tab, in the preview group.
+  void BuildPreviewTabBar();
+  // After a preview tab command: the bar redrawn, the controls updated.
+  void AfterPreviewTabsChanged();
   // Lets the thumbnail queues go before the window closes.
   void DetachThumbnailQueues();
   // After a history move: the controls show the restored values, which are rendered

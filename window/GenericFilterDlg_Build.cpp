@@ -10,6 +10,8 @@
 #include "toolkit/PushButtons.h"
 #include "toolkit/SimpleControls.h"
 #include "window/GenericFilterDlg.h"
+#include "window/PreviewTabBar.h"
+#include "window/UndoRedoDropDown.h"
 
 namespace {
 
@@ -103,6 +105,12 @@ void CGenericFilterDlg::BuildControls() {
     // rightmost.
     AddCaptionPushButton(*fSettingsGroup, "保存", kCommandSavePreset, 50, "保存设置");
     AddCaptionPushButton(*fSettingsGroup, "预设", 0, 50, "管理预设");
+    fUndoDropDown = AddToCaption<CUndoRedoDropDown>(*fSettingsGroup, nullptr, nullptr);
+    if (fUndoDropDown != nullptr) {
+      fUndoDropDown->SetWidth(80);
+      fUndoDropDown->SetHeight(23);
+      fUndoDropDown->SetButtonFrameStyle(CGenericButton::kFrameOnHover);
+    }
     AddCaptionBlank(*fSettingsGroup, 0);
     AddBlank(*fSettingsGroup, 3);
     BuildParameterPanel(fSettingsGroup);
@@ -125,6 +133,7 @@ void CGenericFilterDlg::BuildPreviewArea() {
     fPreviewGroup->SetRightOffset(kPreviewRightOffset);
     fPreviewGroup->SetMargin(kGroupMargin);
     fPreviewGroup->SetBottomOffset(0);
+    BuildPreviewTabBar();
     for (const CSplitButtonSpec& spec : kSplitButtons) {
       auto* button = AddToCaption<CImageCheckbox>(*fPreviewGroup, "", &fState.splitMode);
       fSplitButtons[spec.mode] = button;
@@ -184,6 +193,20 @@ void CGenericFilterDlg::BuildPreviewArea() {
   }
   AddBlank(*fSideGroup, 3);
   if (fNavigatorGroup != nullptr) fNavigatorGroup->Show(true);
+}
+
+void CGenericFilterDlg::BuildPreviewTabBar() {
+  auto made = std::make_unique<CPreviewTabBar>(fPreviewGroup);
+  fPreviewTabBar = static_cast<CPreviewTabBar*>(fPreviewGroup->AddChild(std::move(made)));
+  if (fPreviewTabBar == nullptr) return;
+  fPreviewTabBar->SetClosableTabs(true);
+  // The window always shows a preview: the first tab holds the live state from the start.
+  fPreviewTabBar->AddPreview();
+  fPreviewTabBar->SetToolTip("预览");
+  fPreviewTabBar->SetHorzAlign(kAlignFillOffsets);
+  fPreviewTabBar->SetVertAlign(kAlignNear);
+  fPreviewTabBar->SetTopOffset(0);
+  fPreviewTabBar->SetRightOffset(0);
 }
 
 void CGenericFilterDlg::LayoutControls() {

@@ -4,6 +4,8 @@
 #include "toolkit/FilterParamGroup.h"
 #include "toolkit/PushButtons.h"
 #include "window/ChangeRecording.h"
+#include "window/PreviewTabBar.h"
+#include "window/UndoRedoDropDown.h"
 
 void CGrainmendFilterPostUpdateTimer::OnTimer() {
   fWindow->RefreshUndoList();
@@ -60,12 +62,14 @@ void CGrainmendFilter::Relayout(bool refreshBound) {
   if (!IsBuilt()) return;
   if (fAddPreviewButton != nullptr) {
     // Without a tab bar there is no room for a preview.
-    const int32_t limit = fPreviewTabBar != nullptr ? kPreviewTabLimit : 0;
-    fAddPreviewButton->Enable(IsAddPreviewEnabled(0, limit));
+    const int32_t tabs = fPreviewTabBar != nullptr ? fPreviewTabBar->GetTabCount() : 0;
+    const int32_t limit = fPreviewTabBar != nullptr ? fPreviewTabBar->GetMaxChildren() : 0;
+    fAddPreviewButton->Enable(IsAddPreviewEnabled(tabs, limit));
   }
   // The range page's switch acts only while that page of the parameter tab bar is
   // shown; without the tab bar no page is.
   if (refreshBound) RefreshIfBound();
+  if (fUndoDropDown != nullptr) fUndoDropDown->UpdateButtons();
 }
 
 void CGrainmendFilter::OnParameterChanged(CGenericControl* source, bool immediate, bool relayout) {
@@ -80,8 +84,10 @@ void CGrainmendFilter::OnParameterChanged(CGenericControl* source, bool immediat
 }
 
 void CGrainmendFilter::RefreshUndoList() {
-  // The undo drop-down refills its rows from the history and updates its spin
-  // buttons; a window without it has nothing to refresh.
+  if (fUndoDropDown == nullptr) return;
+  fUndoDropDown->FillList();
+  fUndoDropDown->Invalidate(false, false);
+  fUndoDropDown->UpdateButtons();
 }
 
 void CGrainmendFilter::BuildParameterPanel(CFilterParamGroup* /*container*/) {

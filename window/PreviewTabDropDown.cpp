@@ -5,7 +5,9 @@
 
 CPreviewTabDropDown::CPreviewTabDropDown(CGenericControl* parent, const char* caption, CPreviewTabBar* bar,
                                          CGenericDialog* ownerDialog)
-    : CTabDropDown(parent, caption, bar, ownerDialog), fPreviewBar(bar) {
+    : CTabDropDown(parent, caption, bar, ownerDialog),
+      CThumbnailDropDown(this, this),
+      fPreviewBar(bar) {
   SetPopupWidth(kPopupWidth);
 }
 
@@ -23,6 +25,7 @@ void CPreviewTabDropDown::ShowPopup(bool open) {
     FillList();
     fOpening = false;
   }
+  OnPopupShown(open, true);
   CTabDropDown::ShowPopup(open);
 }
 
@@ -47,7 +50,7 @@ void CPreviewTabDropDown::FillList() {
       row->description = fPreviewBar->BuildToolTip(*preview, CPreviewTabBar::kListToolTipLines);
     }
   }
-  list->InvalidateRows();
+  AttachDrawer();
 }
 
 void CPreviewTabDropDown::OnItemSelected(CTreeItem* item, bool /*byUser*/) {
@@ -59,4 +62,18 @@ void CPreviewTabDropDown::OnItemSelected(CTreeItem* item, bool /*byUser*/) {
     fPreviewBar->ScrollToTab(index, false);
     fPreviewBar->Invalidate(false, false);
   });
+}
+
+CPreview* CPreviewTabDropDown::PreviewOfRow(const CTreeItem& item) {
+  CApplication* application = GetApplication();
+  const CPreviewTab* tab = fPreviewBar->GetTab(static_cast<int32_t>(item.userValue));
+  return application != nullptr && tab != nullptr ? application->GetSession().FindPreview(tab->GetPreviewId())
+                                                  : nullptr;
+}
+
+const CValueDataList* CPreviewTabDropDown::GetItemValues(const CTreeItem& item) { return PreviewOfRow(item); }
+
+std::string CPreviewTabDropDown::GetItemName(const CTreeItem& item) {
+  const CPreview* preview = PreviewOfRow(item);
+  return preview != nullptr ? preview->GetName() : std::string();
 }

@@ -8,12 +8,18 @@
 
 #include <cstdint>
 
+#include <string>
+
 #include "toolkit/TabDropDown.h"
 #include "window/PostedAction.h"
+#include "window/ThumbnailDropDown.h"
 
+class CPreview;
 class CPreviewTabBar;
 
-class CPreviewTabDropDown : public CTabDropDown {
+class CPreviewTabDropDown : public CTabDropDown,
+                            public CThumbnailDropDown,
+                            public CThumbnailDropDownDataProvider {
  public:
   static constexpr int32_t kPopupWidth = 250;
 
@@ -28,7 +34,15 @@ class CPreviewTabDropDown : public CTabDropDown {
   // The chosen tab is switched to once the list's callback has returned.
   void OnItemSelected(CTreeItem* item, bool byUser) override;
 
+  // ---- The rows' data: a row stands for the tab whose index is its user value.
+  bool HasThumbnail(const CTreeItem& /*item*/) override { return true; }
+  const CValueDataList* GetItemValues(const CTreeItem& item) override;
+  int32_t GetItemId(const CTreeItem& item) override { return static_cast<int32_t>(item.userValue) + 1; }
+  std::string GetItemName(const CTreeItem& item) override;
+
  private:
+  CPreview* PreviewOfRow(const CTreeItem& item);
+
   CPreviewTabBar* fPreviewBar;  // not owned: owns this drop-down
   CPostedAction fChoice;
   bool fOpening = false;
