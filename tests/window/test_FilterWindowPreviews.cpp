@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "WindowFixtures.h"
+#include "toolkit/PainterFixtures.h"
 #include "toolkit/DialogButtons.h"
 #include "toolkit/FilterParamGroup.h"
 #include "toolkit/TabDropDown.h"
@@ -167,6 +168,44 @@ TEST_F(FilterWindowPreviews, AChosenRowMovesTheHistoryOnlyAfterTheListsCallbackR
     UndoList().OnItemSelected(nullptr, true);
     FirePostedActions();
     EXPECT_EQ(Session().GetHistory().GetCurrentIndex(), -1);
+  }});
+}
+
+TEST_F(FilterWindowPreviews, AStepOfTwoGroupsIsDrawnLineByLineCentredInItsRow) {
+  Run({[&] {
+    clock.AdvanceMs(1000);
+    Change('stvK', 50);  // 噪点减少
+    Change('stvB', 3);   // 降噪程度, within the same step
+    window->RefreshUndoList();
+    ASSERT_EQ(Rows(), 2);
+    CTreeItem& row = *Root().GetChild(1);
+    EXPECT_EQ(row.text, "多组更改");
+    ASSERT_EQ(row.drawer, &UndoList().GetHistoryDrawer());
+    EXPECT_EQ(Root().GetChild(0)->drawer, &UndoList().GetDrawer());
+
+    // Without a device a line of text measures 14 pixels: a group's name takes 20, a
+    // change 14 + 4.
+    int32_t width = 0, height = 0;
+    UndoList().GetHistoryDrawer().Measure(*UndoList().GetList(), row, 200, width, height);
+    EXPECT_EQ(height, 76);
+    const CHistoryLines& lines = *UndoList().GetLines(row);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].text, Value(2).GetLabel());  // 降噪程度 sorts before 噪点减少 in GBK
+    EXPECT_TRUE(lines[0].header);
+    EXPECT_EQ(lines[1].text, Value('stvB').GetLabel() + " from 0 to +3");
+    EXPECT_EQ(lines[2].text, Value(3).GetLabel());
+    EXPECT_EQ(lines[3].text, Value('stvK').GetLabel() + " from 100% to 50%");
+    EXPECT_EQ(lines[3].top, 58);
+    EXPECT_EQ(lines[3].bottom, 76);
+
+    CRecordingPainter painter;
+    UndoList().GetHistoryDrawer().Draw(*UndoList().GetList(), row, painter, CRect{0, 100, 250, 200}, 0x111111,
+                                       0x222222, 0x333333);
+    // Centred: (200 - 76 - 100) / 2 = 12 below the row's top; text 24 pixels in.
+    ASSERT_EQ(painter.calls.size(), 4u);
+    EXPECT_EQ(painter.calls[0], "text '" + lines[0].text + "' font3 align0 24,112,250,132 111111 shadow");
+    EXPECT_EQ(painter.calls[1], "text '" + lines[1].text + "' font7 align0 24,132,250,150 333333 wrap");
+    EXPECT_EQ(painter.calls[3], "text '" + lines[3].text + "' font7 align0 24,170,250,188 333333 wrap");
   }});
 }
 
