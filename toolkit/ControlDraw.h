@@ -283,9 +283,6 @@ class ControlDraw {
 using PainterFactory = std::unique_ptr<ControlDraw> (*)(CGenericControl* control, void* dc);
 PainterFactory GetPainterFactory();
 void SetPainterFactory(PainterFactory factory);
-// A painter that measures text like the installed one (without a device when none is
-// installed), for layout outside a paint.
-std::unique_ptr<ControlDraw> MakeMeasuringPainter(CGenericControl* control);
 
 // The display the host-pixel provider paints its tiles through, installed with the
 // painter (null: tiles are not painted).

@@ -79,13 +79,6 @@ void SetNativeBackend(CNativeBackend* backend) { gInstalledBackend = backend; }
 
 PainterFactory GetPainterFactory() { return gPainterFactory; }
 void SetPainterFactory(PainterFactory factory) { gPainterFactory = factory; }
-
-std::unique_ptr<ControlDraw> MakeMeasuringPainter(CGenericControl* control) {
-  if (PainterFactory factory = GetPainterFactory()) {
-    if (std::unique_ptr<ControlDraw> painter = factory(control, nullptr)) return painter;
-  }
-  return std::make_unique<ControlDraw>(control);
-}
 CImageTileDisplay* GetTileDisplay() { return gTileDisplay; }
 void SetTileDisplay(CImageTileDisplay* display) { gTileDisplay = display; }
 

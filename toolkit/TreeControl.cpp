@@ -7,6 +7,28 @@
 #include "toolkit/ControlDraw.h"
 #include "toolkit/GenericDialog.h"
 
+std::unique_ptr<ControlDraw> MeasuringPainter(CGenericControl* control) {
+  if (PainterFactory factory = GetPainterFactory()) {
+    if (std::unique_ptr<ControlDraw> painter = factory(control, nullptr)) return painter;
+  }
+  return std::make_unique<ControlDraw>(control);
+}
+
+void MeasureTextRow(ControlDraw& painter, const CTreeItem& item, int32_t nameFont, int32_t wrapWidth, int32_t& width,
+                    int32_t& height) {
+  int32_t nameHeight = 0;
+  width = 0;
+  painter.MeasureWrappedText(item.text.c_str(), nameFont, width, nameHeight, false);
+  height = CTreeControl::kLineHeight;
+  if (item.description.empty()) return;
+  int32_t descriptionWidth = wrapWidth > 0 ? wrapWidth : 0;
+  int32_t descriptionHeight = 0;
+  painter.MeasureWrappedText(item.description.c_str(), CTreeControl::kDescriptionFont, descriptionWidth,
+                             descriptionHeight, wrapWidth > 0);
+  width = std::max(width, descriptionWidth);
+  height += descriptionHeight + 4;
+}
+
 namespace {
 
 // Sections take a 20-pixel header above their strip.
@@ -135,18 +157,8 @@ void CTreeControl::LayoutRows(int32_t width) {
 }
 
 void CTreeControl::MeasureOwnRow(const CTreeItem& item, int32_t wrapWidth, int32_t& width, int32_t& height) {
-  std::unique_ptr<ControlDraw> painter = MakeMeasuringPainter(this);
-  int32_t textHeight = 0;
-  width = 0;
-  painter->MeasureWrappedText(item.text.c_str(), GetItemTextStyle(item), width, textHeight, false);
-  height = kLineHeight;
-  if (item.description.empty()) return;
-  int32_t descriptionWidth = wrapWidth > 0 ? wrapWidth : 0;
-  int32_t descriptionHeight = 0;
-  painter->MeasureWrappedText(item.description.c_str(), kDescriptionFont, descriptionWidth, descriptionHeight,
-                              wrapWidth > 0);
-  width = std::max(width, descriptionWidth);
-  height += descriptionHeight + 4;
+  std::unique_ptr<ControlDraw> painter = MeasuringPainter(this);
+  MeasureTextRow(*painter, item, GetItemTextStyle(item), wrapWidth, width, height);
 }
 
 void CTreeControl::LayoutNormalRows(int32_t width) {

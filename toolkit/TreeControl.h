@@ -23,6 +23,14 @@
 
 class CTreeControl;
 
+// A painter that measures text like the installed one (without a device when none is
+// installed) for layout outside a paint.
+std::unique_ptr<ControlDraw> MeasuringPainter(CGenericControl* control);
+// The size of a text row: the name on one line of 20 pixels; a description below it,
+// wrapped at the width (-1: on its own lines), adds its height plus 4.
+void MeasureTextRow(ControlDraw& painter, const CTreeItem& item, int32_t nameFont, int32_t wrapWidth, int32_t& width,
+                    int32_t& height);
+
 // The in-place editor: Ctrl+Enter commits, Escape cancels, losing the focus commits.
 // While it edits an item's text (one line), Enter commits as well; in a description
 // Enter makes a new line.
@@ -80,6 +88,9 @@ class CTreeControl : public CScrollableView {
 
   // ---- Rows and layout
   void RebuildRows();
+  // Lays the rows out for the width (a second pass 17 narrower when fitted rows need a
+  // vertical bar) and sets the content size.
+  void UpdateContentSize();
   bool AreRowsValid() const { return fRowsValid; }
   const std::vector<CRow>& GetRows();
   // -1 when the item has no row.
@@ -141,9 +152,6 @@ class CTreeControl : public CScrollableView {
                         int32_t visibleHeight);
 
  protected:
-  // Lays the rows out for the width (a second pass 17 narrower when fitted rows need a
-  // vertical bar) and sets the content size.
-  void UpdateContentSize();
   void LayoutRows(int32_t width);
   void LayoutNormalRows(int32_t width);
   void LayoutSections();

@@ -32,7 +32,7 @@ class CValueDropDownBox : public CValueComponent {
   const char* GetItemLabel(int32_t index) const;
   // The first item whose value is the holder's, else 0.
   int32_t GetCurrentIndex() const;
-  const char* GetCurrentLabel() const { return GetItemLabel(GetCurrentIndex()); }
+  virtual const char* GetCurrentLabel() const { return GetItemLabel(GetCurrentIndex()); }
   // The menu of the items below the box, with the current one checked; the chosen
   // item's value is stored.
   void ShowMenu();

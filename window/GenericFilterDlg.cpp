@@ -1,6 +1,7 @@
 // CGenericFilterDlg: the start, the window state, OK, Cancel and the reset, the Alt
 // relabelling and the commands of the window itself.
 #include "window/GenericFilterDlg.h"
+#include "window/ImageView.h"
 
 #include "app/Application.h"
 #include "toolkit/DialogButtons.h"
@@ -9,6 +10,7 @@
 #include "window/PreviewTabBar.h"
 #include "window/PreviewTabDropDown.h"
 #include "window/UndoRedoDropDown.h"
+#include "window/FilterPresetDropDown.h"
 
 CGenericFilterDlg::CGenericFilterDlg(CApplication* application) : CGenericDialog(application) {}
 
@@ -105,7 +107,8 @@ void CGenericFilterDlg::ResetToStartValues() {
 }
 
 void CGenericFilterDlg::DetachThumbnailQueues() {
-  // The list drop-downs are handlers of the noise filter until the window ends.
+  // The list drop-downs hear the noise filter's ticks until the window ends.
+  if (fPresetDropDown != nullptr) fPresetDropDown->DetachFilter();
   if (fUndoDropDown != nullptr) fUndoDropDown->DetachFilter();
   if (fPreviewTabBar != nullptr && fPreviewTabBar->GetPreviewTabDropDown() != nullptr) {
     fPreviewTabBar->GetPreviewTabDropDown()->DetachFilter();
@@ -183,7 +186,20 @@ void CGenericFilterDlg::ApplySplitMode() {
     if (button == nullptr) continue;
     button->Refresh();
   }
+  if (fImageView != nullptr) fImageView->SetSplitMode(fState.splitMode);
   InvalidateView();
+}
+
+float CGenericFilterDlg::GetInitialZoom() {
+  return fImageView != nullptr ? fImageView->GetBestFitZoom() : 100.0f;
+}
+
+void CGenericFilterDlg::OnCreated() {
+  CGenericDialog::OnCreated();
+  if (fImageView == nullptr) return;
+  fImageView->SetZoom(GetInitialZoom(), nullptr);
+  fImageView->SetReady(true);
+  fImageView->RefreshAll();
 }
 
 CGenericContainer* CGenericFilterDlg::GetButtonBarContainer() { return fSideGroup; }

@@ -59,6 +59,8 @@ enum EFilterCommand : int32_t {
   kCommandAddPreview = 40003,
   kCommandClosePreview = 40004,
   kCommandCloseOtherPreviews = 40030,
+  kCommandZoomIn = 40038,
+  kCommandZoomOut = 40039,
 };
 
 class CGenericFilterDlg : public CGenericDialog {
@@ -92,6 +94,8 @@ class CGenericFilterDlg : public CGenericDialog {
   void OnAltKeyDown() override;
   void OnAltKeyUp() override;
   CGenericContainer* GetButtonBarContainer() override;
+  // The view's first zoom, then the view is released to draw images.
+  void OnCreated() override;
 
   // ---- The filter window's own operations
   // Called at every idle refresh and at OK.
@@ -102,6 +106,8 @@ class CGenericFilterDlg : public CGenericDialog {
   virtual void BuildSideBottom(CFilterParamGroup* /*group*/) {}
   // The image view in the container (added to it); null when there is none.
   virtual CImageView* CreateImageView(CFilterParamGroup* container) = 0;
+  // The zoom the view opens with: the best fit.
+  virtual float GetInitialZoom();
   virtual void LoadWindowState();
   virtual void SaveWindowState();
   virtual bool IsCommandEnabled(int32_t id) = 0;
@@ -135,6 +141,8 @@ class CGenericFilterDlg : public CGenericDialog {
   CImageView* GetImageView() const { return fImageView; }
   CPreviewTabBar* GetPreviewTabBar() const { return fPreviewTabBar; }
   CUndoRedoDropDown* GetUndoDropDown() const { return fUndoDropDown; }
+  CImageViewZoom* GetZoomBar() const { return fZoomBar; }
+  CFilterPresetDropDown* GetPresetDropDown() const { return fPresetDropDown; }
 
  protected:
   // The session of the window's application; null without one.
@@ -152,6 +160,12 @@ class CGenericFilterDlg : public CGenericDialog {
   void BuildPreviewTabBar();
   // After a preview tab command: the bar redrawn, the controls updated.
   void AfterPreviewTabsChanged();
+  // The view over the application's data provider and noise filter, placed in the
+  // preview group, and the zoom bar under it.
+  void SetUpImageView();
+  void AddZoomBar();
+  // The preset drop-down bound to the current 'stvS', in the settings column.
+  void AddPresetSelector(CFilterParamGroup& group);
   // Lets the thumbnail queues go before the window closes.
   void DetachThumbnailQueues();
   // After a history move: the controls show the restored values, which are rendered

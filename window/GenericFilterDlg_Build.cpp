@@ -5,13 +5,19 @@
 #include <memory>
 
 #include "app/Application.h"
+#include "app/FilterAreaImage.h"
+#include "engine/ImageFilter.h"
+#include "image/ImageDataProvider.h"
 #include "toolkit/FilterCheckbox.h"
 #include "toolkit/FilterParamGroup.h"
 #include "toolkit/PushButtons.h"
 #include "toolkit/SimpleControls.h"
+#include "window/FilterPresetDropDown.h"
 #include "window/GenericFilterDlg.h"
 #include "window/PreviewTabBar.h"
 #include "window/UndoRedoDropDown.h"
+#include "window/ImageView.h"
+#include "window/ImageViewZoom.h"
 
 namespace {
 
@@ -23,6 +29,11 @@ constexpr int32_t kPreviewLeftOffset = 297;
 constexpr int32_t kPreviewRightOffset = 237;
 constexpr int32_t kSideWidth = 232;
 constexpr int32_t kGroupMargin = 8;
+// The image view in the preview group, and the zoom bar in the strip under it.
+constexpr int32_t kViewInset = 5;
+constexpr int32_t kViewBottomOffset = 35;
+constexpr int32_t kZoomBarBottomOffset = 7;
+constexpr int32_t kPreviewTileMargin = 92;
 
 struct CSplitButtonSpec {
   int32_t mode;
@@ -112,6 +123,7 @@ void CGenericFilterDlg::BuildControls() {
       fUndoDropDown->SetButtonFrameStyle(CGenericButton::kFrameOnHover);
     }
     AddCaptionBlank(*fSettingsGroup, 0);
+    AddPresetSelector(*fSettingsGroup);
     AddBlank(*fSettingsGroup, 3);
     BuildParameterPanel(fSettingsGroup);
     fSettingsGroup->SetRect(kSettingsRect);
@@ -120,6 +132,17 @@ void CGenericFilterDlg::BuildControls() {
   AddOKButton();
   AddCancelButton();
   SetBuilt(true);
+}
+
+void CGenericFilterDlg::AddPresetSelector(CFilterParamGroup& group) {
+  CSession* session = GetSession();
+  if (session == nullptr) return;
+  fPresetDropDown = AddPresetDropDown(group, "预设", session->GetValues(), this);
+  if (fPresetDropDown == nullptr) return;
+  fPresetDropDown->SetCaptionWidth(40);
+  fPresetDropDown->SetWidth(290);
+  fPresetDropDown->SetHeight(23);
+  fPresetDropDown->SetMargin(0);
 }
 
 void CGenericFilterDlg::BuildPreviewArea() {
@@ -158,6 +181,8 @@ void CGenericFilterDlg::BuildPreviewArea() {
                      kCommandPrecisePreview);
     AddCaptionBlank(*fPreviewGroup, 1);
     fImageView = CreateImageView(fPreviewGroup);
+    SetUpImageView();
+    AddZoomBar();
   }
 
   fSideGroup = AddParamGroup(" ");
@@ -207,6 +232,38 @@ void CGenericFilterDlg::BuildPreviewTabBar() {
   fPreviewTabBar->SetVertAlign(kAlignNear);
   fPreviewTabBar->SetTopOffset(0);
   fPreviewTabBar->SetRightOffset(0);
+}
+
+void CGenericFilterDlg::SetUpImageView() {
+  if (fImageView == nullptr) return;
+  CApplication* application = GetApplication();
+  CImageDataProvider* provider = application != nullptr ? application->GetDataProvider() : nullptr;
+  CImageFilter* filter = application != nullptr ? application->GetImageFilter() : nullptr;
+  if (provider != nullptr) {
+    fImageView->SetupImages(provider->GetWidth(), provider->GetHeight(), kFilterAreaTileSize, kPreviewTileMargin,
+                            provider);
+  }
+  fImageView->SetImageFilter(filter);
+  if (filter != nullptr) filter->AddHandler(fImageView);
+  fImageView->SetHorzAlign(kAlignFillOffsets);
+  fImageView->SetVertAlign(kAlignFillOffsets);
+  // The preview tabs sit above the view.
+  fImageView->SetTopOffset((fPreviewTabBar != nullptr ? fPreviewTabBar->GetHeight() : 0) + kViewInset);
+  fImageView->SetBottomOffset(kViewBottomOffset);
+  fImageView->SetLeftOffset(kViewInset);
+  fImageView->SetRightOffset(kViewInset);
+}
+
+void CGenericFilterDlg::AddZoomBar() {
+  if (fPreviewGroup == nullptr) return;
+  fZoomBar = static_cast<CImageViewZoom*>(fPreviewGroup->AddChild(std::make_unique<CImageViewZoom>(fPreviewGroup)));
+  if (fZoomBar == nullptr) return;
+  fZoomBar->SetHorzAlign(kAlignCentre);
+  fZoomBar->SetVertAlign(kAlignFar);
+  fZoomBar->SetBottomOffset(kZoomBarBottomOffset);
+  if (fImageView == nullptr) return;
+  fZoomBar->LinkToView(fImageView);
+  fImageView->SetZoomBar(fZoomBar);
 }
 
 void CGenericFilterDlg::LayoutControls() {

@@ -4,6 +4,7 @@
 #include "window/ChangeRecording.h"
 #include "window/GenericFilterDlg.h"
 #include "window/PreviewTabBar.h"
+#include "window/ImageView.h"
 
 void CGenericFilterDlg::OnParameterChanged(CGenericControl* source, bool immediate, bool relayout) {
   if (!IsBuilt()) return;
@@ -74,11 +75,15 @@ void CGenericFilterDlg::AfterHistoryMove() {
 
 // ---- The image view -----------------------------------------------------------------------
 
-void CGenericFilterDlg::SetViewParameters(const CValueDataList& /*snapshot*/, bool /*fast*/) {
-  // The image view renders the values it is handed; a window without one renders only
-  // the final image, after OK.
+// A window without a view renders only the final image, after OK.
+void CGenericFilterDlg::SetViewParameters(const CValueDataList& snapshot, bool fast) {
+  if (fImageView != nullptr) fImageView->SetParameters(snapshot, fast);
 }
 
-void CGenericFilterDlg::InvalidateView() {}
+void CGenericFilterDlg::InvalidateView() {
+  if (fImageView != nullptr) fImageView->RefreshAll();
+}
 
-void CGenericFilterDlg::FocusMainView() {}
+void CGenericFilterDlg::FocusMainView() {
+  if (fImageView != nullptr) fImageView->SetFocus();
+}

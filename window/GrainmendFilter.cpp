@@ -6,6 +6,8 @@
 #include "window/ChangeRecording.h"
 #include "window/PreviewTabBar.h"
 #include "window/UndoRedoDropDown.h"
+#include "window/FilterPresetDropDown.h"
+#include "window/ImageView.h"
 
 void CGrainmendFilterPostUpdateTimer::OnTimer() {
   fWindow->RefreshUndoList();
@@ -70,6 +72,7 @@ void CGrainmendFilter::Relayout(bool refreshBound) {
   // shown; without the tab bar no page is.
   if (refreshBound) RefreshIfBound();
   if (fUndoDropDown != nullptr) fUndoDropDown->UpdateButtons();
+  if (fPresetDropDown != nullptr) fPresetDropDown->UpdateList();
 }
 
 void CGrainmendFilter::OnParameterChanged(CGenericControl* source, bool immediate, bool relayout) {
@@ -94,9 +97,22 @@ void CGrainmendFilter::BuildParameterPanel(CFilterParamGroup* /*container*/) {
   // The parameter panel's groups and pages are built into the settings group.
 }
 
-CImageView* CGrainmendFilter::CreateImageView(CFilterParamGroup* /*container*/) { return nullptr; }
+CImageView* CGrainmendFilter::CreateImageView(CFilterParamGroup* container) {
+  if (container == nullptr) return nullptr;
+  return static_cast<CImageView*>(container->AddChild(std::make_unique<CImageView>(container)));
+}
 
-bool CGrainmendFilter::IsCommandEnabled(int32_t /*id*/) { return true; }
+bool CGrainmendFilter::IsCommandEnabled(int32_t id) {
+  const float zoom = fImageView != nullptr ? fImageView->GetZoom() : 100.0f;
+  switch (id) {
+    case kCommandZoomIn:
+      return zoom < 800.0f;
+    case kCommandZoomOut:
+      return zoom > 10.0f;
+    default:
+      return true;
+  }
+}
 
 bool CGrainmendFilter::IsCommandChecked(int32_t id) {
   switch (id) {

@@ -37,6 +37,8 @@ class CGrainmendFilter : public CGenericFilterDlg {
   void OnParameterChanged(CGenericControl* source, bool immediate, bool relayout) override;
   void BuildParameterPanel(CFilterParamGroup* container) override;
   CImageView* CreateImageView(CFilterParamGroup* container) override;
+  // The product's window opens at 100 %.
+  float GetInitialZoom() override { return 100.0f; }
   bool IsCommandEnabled(int32_t id) override;
   bool IsCommandChecked(int32_t id) override;
 

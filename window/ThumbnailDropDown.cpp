@@ -14,14 +14,6 @@ namespace {
 constexpr int32_t kThumbnailSecondSize = 120;
 constexpr int32_t kThumbnailCellSize = 120;
 
-// A painter that measures like the installed one, on the tree's window, outside a paint.
-std::unique_ptr<ControlDraw> MeasuringPainter(CGenericControl& control) {
-  if (PainterFactory factory = GetPainterFactory()) {
-    if (std::unique_ptr<ControlDraw> painter = factory(&control, nullptr)) return painter;
-  }
-  return std::make_unique<ControlDraw>(&control);
-}
-
 int32_t DepthOf(const CTreeItem& item) {
   int32_t depth = -1;  // the root has no row
   for (const CTreeItem* p = item.GetParent(); p != nullptr; p = p->GetParent()) ++depth;
@@ -57,19 +49,7 @@ int32_t CThumbnailDropDownItemDrawer::DescriptionBlockHeight(ControlDraw& painte
 
 void CThumbnailDropDownItemDrawer::Measure(CTreeControl& tree, CTreeItem& item, int32_t wrapWidth,
                                            int32_t& width, int32_t& height) {
-  std::unique_ptr<ControlDraw> painter = MeasuringPainter(tree);
-  int32_t nameHeight = 0;
-  width = 0;
-  painter->MeasureLabel(item.text.c_str(), kNameFont, width, nameHeight);
-  // A name takes one list line, whatever its font measures.
-  height = kNameHeight;
-  if (item.description.empty()) return;
-  int32_t descriptionWidth = wrapWidth > 0 ? wrapWidth : 0;
-  int32_t descriptionHeight = 0;
-  painter->MeasureWrappedText(item.description.c_str(), kDescriptionFont, descriptionWidth, descriptionHeight,
-                              wrapWidth > 0);
-  height += descriptionHeight + kDescriptionGap;
-  width = std::max(width, descriptionWidth);
+  MeasureTextRow(*MeasuringPainter(&tree), item, kNameFont, wrapWidth, width, height);
 }
 
 void CThumbnailDropDownItemDrawer::Draw(CTreeControl& tree, CTreeItem& item, ControlDraw& painter,

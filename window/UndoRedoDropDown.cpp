@@ -9,6 +9,7 @@
 #include "model/History.h"
 #include "model/Preset.h"
 #include "toolkit/ControlDraw.h"
+#include "toolkit/TreeControl.h"
 #include "window/GenericFilterDlg.h"
 
 namespace {
@@ -26,7 +27,7 @@ void CHistoryTreeItemDrawer::Measure(CTreeControl& tree, CTreeItem& item, int32_
   height = 0;
   CHistoryLines* lines = fDropDown->GetLines(item);
   if (lines == nullptr) return;
-  std::unique_ptr<ControlDraw> painter = MakeMeasuringPainter(&tree);
+  std::unique_ptr<ControlDraw> painter = MeasuringPainter(&tree);
   for (CHistoryLine& line : *lines) {
     line.top = height;
     int32_t lineWidth = 0;

@@ -228,3 +228,50 @@ TEST_F(WindowRuns, PreviewsAreAddedUpToAHundredTabsThenTheAddButtonIsDisabled) {
 }
 
 }  // namespace
+
+// ---- The preset drop-down -------------------------------------------------------------------
+
+// The values of the factory preset "默认" as settings of a silent run; the others stay at
+// their defaults, as the preset sets them.
+const std::vector<std::string> kDefaultPresetSettings = {"--set", "stvK=70", "--set", "stvL=80", "--set", "st4T=5",
+                                                         "--set", "stvH=5",  "--set", "stvU=5"};
+
+TEST_F(WindowRuns, ChoosingAPresetInTheListAppliesItsValuesToTheImageOfOK) {
+  const std::string in = DataFile("chelsea-eyes-noisy.png"), out = WorkFile("preset-out.png");
+  const std::string before = WorkFile("preset-before.txt"), after = WorkFile("preset-after.txt");
+  const std::string shot = ScreenshotFile("preset-list-open.png");
+  const std::string current = Utf8(u8"  默认"), next = Utf8(u8"  景观");
+  // A first run selects the first preset, 默认, without its values. In the open list Down
+  // takes the next preset and Up that first one again, which applies its values; Enter
+  // closes the list.
+  const CHostRun run = RunWindow("preset",
+                                 {"wait-window \"Grainmend\"", "wait-idle", "dump " + Quote(before),
+                                  "click-text " + Quote(current), "wait-idle", "key down", "wait-idle",
+                                  "dump " + Quote(after), "key up", "wait-idle", "screenshot-screen " + Quote(shot),
+                                  "key enter", "wait-idle", "click-text " + Quote(kOK)},
+                                 {in, out});
+  ASSERT_EQ(run.exit, kExitSuccess) << run.output;
+  EXPECT_NE(Dump(before).Find(current), nullptr);
+  const CWindowDump afterDown = Dump(after);
+  EXPECT_NE(afterDown.Find(next), nullptr);
+  EXPECT_EQ(afterDown.Find(current), nullptr);
+  EXPECT_TRUE(FileExists(shot));
+
+  // OK rendered the chosen preset's values: a silent run with them gives the same
+  // bytes, and they differ from the defaults'.
+  const std::string withPreset = WorkFile("preset-silent.png"), withDefaults = WorkFile("preset-defaults.png");
+  std::vector<std::string> args = kDefaultPresetSettings;
+  args.insert(args.end(), {"--play-info", "2", in, withPreset});
+  for (const auto& silentArgs : {args, std::vector<std::string>{"--play-info", "2", in, withDefaults}}) {
+    // Each silent run starts from the defaults, not from the last run's values.
+    GetFileSystem()->RemoveFile(mFolder + "\\LastUsed.xml");
+    const CHostRun silent = RunHost(GM_FILTER_MODULE, silentArgs);
+    ASSERT_EQ(silent.exit, kExitSuccess) << silent.output;
+  }
+  CRaster windowImage, presetImage, defaultImage;
+  ASSERT_TRUE(ReadRaster(out, windowImage));
+  ASSERT_TRUE(ReadRaster(withPreset, presetImage));
+  ASSERT_TRUE(ReadRaster(withDefaults, defaultImage));
+  EXPECT_TRUE(windowImage.samples == presetImage.samples);
+  EXPECT_FALSE(windowImage.samples == defaultImage.samples);
+}

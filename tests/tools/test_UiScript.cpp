@@ -96,6 +96,12 @@ TEST(UiScript, DefaultsOfTheOptionalArguments) {
   const CUiStep wheel = One("wheel 1 2 120");
   EXPECT_FALSE(wheel.keys.ctrl || wheel.keys.alt || wheel.keys.shift);
   EXPECT_TRUE(One("WHEEL 1 2 120 Alt").keys.alt);  // words in any case
+  // A screenshot of the window alone, or of the screen with the popups over it.
+  EXPECT_EQ(One("screenshot a.png").count, 0);
+  const CUiStep screen = One("screenshot-screen \"b c.png\"");
+  EXPECT_EQ(screen.kind, EUiStep::kScreenshot);
+  EXPECT_EQ(screen.count, 1);
+  EXPECT_EQ(screen.text, "b c.png");
   EXPECT_TRUE(ParseOk("\xEF\xBB\xBFwait 1\n").size() == 1);  // a byte-order mark first
   EXPECT_TRUE(ParseOk("").empty());
   EXPECT_TRUE(ParseOk("# only comments\n\n   \n").empty());
@@ -164,6 +170,7 @@ TEST(UiScript, BadLinesAreRefusedWithTheirNumbers) {
       {"wheel 1 2 0\n", "line 1: wheel needs a DELTA"},
       {"wheel 1 2 120 meta\n", "line 1: wheel takes the modifiers ctrl, alt, shift"},
       {"screenshot\n", "line 1: screenshot needs a file name"},
+      {"screenshot-screen\n", "line 1: screenshot-screen needs a file name"},
       {"dump \"\"\n", "line 1: dump needs a file name"},
       {"close now\n", "line 1: close takes no more than it was given: now"},
   };

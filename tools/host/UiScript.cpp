@@ -184,6 +184,10 @@ class CStepParser {
     if (verb == "type") return Text("a text", error) && Done(error, EUiStep::kType);
     if (verb == "wheel") return Wheel(error) && Done(error, EUiStep::kWheel);
     if (verb == "screenshot") return Path(error) && Done(error, EUiStep::kScreenshot);
+    if (verb == "screenshot-screen") {
+      mStep.count = 1;
+      return Path(error) && Done(error, EUiStep::kScreenshot);
+    }
     if (verb == "dump") return Path(error) && Done(error, EUiStep::kDump);
     if (verb == "close") return Done(error, EUiStep::kClose);
     error = "unknown step " + (mTokens[0].quoted ? "\"" + mTokens[0].text + "\"" : mTokens[0].text);

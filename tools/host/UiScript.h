@@ -25,6 +25,8 @@
 //   wheel X Y DELTA [MODIFIERS]
 //                              MODIFIERS: ctrl, alt, shift, or joined with +
 //   screenshot PATH            PNG of the current window
+//   screenshot-screen PATH     PNG of the screen over the current window and the visible
+//                              windows it owns (an open popup list)
 //   dump PATH                  the current window and its child windows as text
 //   close                      WM_CLOSE to the current window
 //
@@ -76,7 +78,7 @@ struct CUiStep {
   std::string text;  // title, text or path (UTF-8)
   int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   int32_t ms = 0;    // how long to wait, or the time-out
-  int32_t count = 0;  // a drag's moves; a wheel's delta
+  int32_t count = 0;  // a drag's moves; a wheel's delta; 1 for a screenshot of the screen
   EMouseButton button = EMouseButton::kLeft;
   CKeySpec keys;      // the key of key steps; the modifiers of a wheel
 };

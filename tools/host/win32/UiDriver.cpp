@@ -103,6 +103,36 @@ RECT RectInClient(HWND window, HWND of) {
   return r;
 }
 
+struct COwnedArea {
+  HWND owner;
+  RECT area;
+};
+
+bool IsOwnedBy(HWND window, HWND owner) {
+  for (HWND w = GetWindow(window, GW_OWNER); w != nullptr; w = GetWindow(w, GW_OWNER)) {
+    if (w == owner) return true;
+  }
+  return false;
+}
+
+BOOL CALLBACK AddOwnedWindow(HWND window, LPARAM param) {
+  auto* owned = reinterpret_cast<COwnedArea*>(param);
+  RECT r{};
+  if (IsWindowVisible(window) && IsOwnedBy(window, owned->owner) && GetWindowRect(window, &r)) {
+    UnionRect(&owned->area, &owned->area, &r);
+  }
+  return TRUE;
+}
+
+// The screen over the window and the visible windows it owns, so that popups open over
+// it show.
+RECT AreaWithOwnedWindows(HWND window) {
+  COwnedArea owned{window, {}};
+  GetWindowRect(window, &owned.area);
+  EnumThreadWindows(GetWindowThreadProcessId(window, nullptr), &AddOwnedWindow, reinterpret_cast<LPARAM>(&owned));
+  return owned.area;
+}
+
 bool IsInputStep(EUiStep kind) {
   return kind != EUiStep::kWaitWindow && kind != EUiStep::kWait && kind != EUiStep::kWaitIdle;
 }
@@ -441,7 +471,9 @@ CUiDriver::EProgress CUiDriver::Wheel(const CUiStep& step) {
 CUiDriver::EProgress CUiDriver::Screenshot(const CUiStep& step) {
   if (!HaveWindow()) return EProgress::kFailed;
   RedrawWindow(mWindow, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-  if (!uidriver::SaveWindowScreenshot(mWindow, step.text)) return Fail("cannot write the screenshot " + step.text);
+  const bool saved = step.count == 1 ? uidriver::SaveScreenAreaScreenshot(AreaWithOwnedWindows(mWindow), step.text)
+                                     : uidriver::SaveWindowScreenshot(mWindow, step.text);
+  if (!saved) return Fail("cannot write the screenshot " + step.text);
   return EProgress::kDone;
 }
 
