@@ -7,6 +7,9 @@
 #include "toolkit/DialogButtons.h"
 #include "toolkit/FilterCheckbox.h"
 #include "toolkit/FilterParamGroup.h"
+#include "window/PreviewTabBar.h"
+#include "window/PreviewTabDropDown.h"
+#include "window/UndoRedoDropDown.h"
 #include "window/FilterPresetDropDown.h"
 
 CGenericFilterDlg::CGenericFilterDlg(CApplication* application) : CGenericDialog(application) {}
@@ -74,6 +77,8 @@ void CGenericFilterDlg::SaveWindowState() {
 // ---- OK, Cancel and the reset ---------------------------------------------------------
 
 bool CGenericFilterDlg::OnOK() {
+  // The live state goes into the current tab's preview, so every preview survives.
+  if (fPreviewTabBar != nullptr) fPreviewTabBar->SelectTab(-1);
   OnStateSync();
   SaveWindowState();
   CGenericDialog::OnOK();
@@ -104,6 +109,10 @@ void CGenericFilterDlg::ResetToStartValues() {
 void CGenericFilterDlg::DetachThumbnailQueues() {
   // The list drop-downs hear the noise filter's ticks until the window ends.
   if (fPresetDropDown != nullptr) fPresetDropDown->DetachFilter();
+  if (fUndoDropDown != nullptr) fUndoDropDown->DetachFilter();
+  if (fPreviewTabBar != nullptr && fPreviewTabBar->GetPreviewTabDropDown() != nullptr) {
+    fPreviewTabBar->GetPreviewTabDropDown()->DetachFilter();
+  }
 }
 
 // ---- Alt relabels Cancel ----------------------------------------------------------------

@@ -18,7 +18,8 @@
 // commands), GenericFilterDlg_Build.cpp (the build and the layout),
 // GenericFilterDlg_Changes.cpp (change reports, history moves, the values shared by
 // previews, the hand-over to the view), GenericFilterDlg_Commands.cpp (the commands,
-// the shortcuts and preview navigation; the rules behind them are FilterCommands.h).
+// the shortcuts and preview navigation; the rules behind them are FilterCommands.h),
+// GenericFilterDlg_Previews.cpp (the preview tab commands).
 // [host thread, inside the modal loop]
 #pragma once
 
@@ -110,6 +111,12 @@ class CGenericFilterDlg : public CGenericDialog {
   virtual void GenerateBracketing(int32_t valueId, int32_t count, int32_t step, bool replace);
   // The current value with the id into every preview that holds it.
   void CopyValueToAllPreviews(int32_t id);
+  // The preview tabs' commands: a new tab with a copy of the live state (while the bar
+  // has room), the current tab closed (the tab then at its place becomes live), every
+  // tab but the first closed (the live state stays).
+  void AddPreviewTab();
+  void CloseCurrentPreviewTab();
+  void CloseOtherPreviewTabs();
 
   // ---- State
   const CWindowState& GetWindowState() const { return fState; }
@@ -126,6 +133,8 @@ class CGenericFilterDlg : public CGenericDialog {
   CImageCheckbox* GetSplitButton(int32_t mode) const { return fSplitButtons[mode]; }
   CImageView* GetImageView() const { return fImageView; }
   CTabBar* GetParameterTabBar() const { return fParameterTabBar; }
+  CPreviewTabBar* GetPreviewTabBar() const { return fPreviewTabBar; }
+  CUndoRedoDropDown* GetUndoDropDown() const { return fUndoDropDown; }
   CImageViewZoom* GetZoomBar() const { return fZoomBar; }
   CFilterPresetDropDown* GetPresetDropDown() const { return fPresetDropDown; }
 
@@ -141,6 +150,10 @@ class CGenericFilterDlg : public CGenericDialog {
   void ApplySplitMode();
   // The values back to the session's start values, recorded as one change.
   void ResetToStartValues();
+  // The preview tab bar with its first tab, in the preview group.
+  void BuildPreviewTabBar();
+  // After a preview tab command: the bar redrawn, the controls updated.
+  void AfterPreviewTabsChanged();
   // The view over the application's data provider and noise filter, placed in the
   // preview group, and the zoom bar under it.
   void SetUpImageView();

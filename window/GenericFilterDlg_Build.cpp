@@ -17,6 +17,8 @@
 #include "window/ImageView.h"
 #include "window/ImageViewZoom.h"
 #include "window/ManagePresetsButton.h"
+#include "window/PreviewTabBar.h"
+#include "window/UndoRedoDropDown.h"
 
 namespace {
 
@@ -118,6 +120,12 @@ void CGenericFilterDlg::BuildControls() {
     // rightmost.
     AddCaptionPushButton(*fSettingsGroup, "保存", kCommandSavePreset, 50, "保存设置");
     AddCaptionPushButton<CManagePresetsButton>(*fSettingsGroup, "预设", 0, 50, "管理预设");
+    fUndoDropDown = AddToCaption<CUndoRedoDropDown>(*fSettingsGroup, nullptr, nullptr);
+    if (fUndoDropDown != nullptr) {
+      fUndoDropDown->SetWidth(80);
+      fUndoDropDown->SetHeight(23);
+      fUndoDropDown->SetButtonFrameStyle(CGenericButton::kFrameOnHover);
+    }
     AddCaptionBlank(*fSettingsGroup, 0);
     AddPresetSelector(*fSettingsGroup);
     AddBlank(*fSettingsGroup, 3);
@@ -152,6 +160,7 @@ void CGenericFilterDlg::BuildPreviewArea() {
     fPreviewGroup->SetRightOffset(kPreviewRightOffset);
     fPreviewGroup->SetMargin(kGroupMargin);
     fPreviewGroup->SetBottomOffset(0);
+    BuildPreviewTabBar();
     for (const CSplitButtonSpec& spec : kSplitButtons) {
       auto* button = AddToCaption<CImageCheckbox>(*fPreviewGroup, "", &fState.splitMode);
       fSplitButtons[spec.mode] = button;
@@ -215,6 +224,20 @@ void CGenericFilterDlg::BuildPreviewArea() {
   if (fNavigatorGroup != nullptr) fNavigatorGroup->Show(true);
 }
 
+void CGenericFilterDlg::BuildPreviewTabBar() {
+  auto made = std::make_unique<CPreviewTabBar>(fPreviewGroup);
+  fPreviewTabBar = static_cast<CPreviewTabBar*>(fPreviewGroup->AddChild(std::move(made)));
+  if (fPreviewTabBar == nullptr) return;
+  fPreviewTabBar->SetClosableTabs(true);
+  // The window always shows a preview: the first tab holds the live state from the start.
+  fPreviewTabBar->AddPreview();
+  fPreviewTabBar->SetToolTip("预览");
+  fPreviewTabBar->SetHorzAlign(kAlignFillOffsets);
+  fPreviewTabBar->SetVertAlign(kAlignNear);
+  fPreviewTabBar->SetTopOffset(0);
+  fPreviewTabBar->SetRightOffset(0);
+}
+
 void CGenericFilterDlg::SetUpImageView() {
   if (fImageView == nullptr) return;
   CApplication* application = GetApplication();
@@ -228,8 +251,8 @@ void CGenericFilterDlg::SetUpImageView() {
   if (filter != nullptr) filter->AddHandler(fImageView);
   fImageView->SetHorzAlign(kAlignFillOffsets);
   fImageView->SetVertAlign(kAlignFillOffsets);
-  // The preview tabs sit above the view once the window has them.
-  fImageView->SetTopOffset(kViewInset);
+  // The preview tabs sit above the view.
+  fImageView->SetTopOffset((fPreviewTabBar != nullptr ? fPreviewTabBar->GetHeight() : 0) + kViewInset);
   fImageView->SetBottomOffset(kViewBottomOffset);
   fImageView->SetLeftOffset(kViewInset);
   fImageView->SetRightOffset(kViewInset);

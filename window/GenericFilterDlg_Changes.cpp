@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "window/ChangeRecording.h"
 #include "window/GenericFilterDlg.h"
+#include "window/PreviewTabBar.h"
 #include "window/ImageView.h"
 
 void CGenericFilterDlg::OnParameterChanged(CGenericControl* source, bool immediate, bool relayout) {
@@ -29,8 +30,8 @@ void CGenericFilterDlg::OnParameterChanged(CGenericControl* source, bool immedia
 
 void CGenericFilterDlg::OnIdleRefresh(int32_t /*flag*/) {
   OnStateSync();
-  // The preview tabs name the values each preview differs in; with no tabs there is
-  // nothing to name.
+  // The preview tabs name the values each preview differs in.
+  if (fPreviewTabBar != nullptr) fPreviewTabBar->UpdateCaptions();
 }
 
 void CGenericFilterDlg::CopyValueToAllPreviews(int32_t id) {

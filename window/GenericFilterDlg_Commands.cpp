@@ -11,6 +11,7 @@
 #include "toolkit/ValueHolder.h"
 #include "window/GenericFilterDlg.h"
 #include "window/ImageView.h"
+#include "window/PreviewTabBar.h"
 
 bool CGenericFilterDlg::OnCommand(CGenericControl* source, CPoint argument, int32_t commandId) {
   // Commands from a control (a menu item) zoom about the point where its menu was
@@ -43,9 +44,13 @@ bool CGenericFilterDlg::OnWindowCommand(CGenericControl* source, const CPoint* a
       DebugTrace("Grainmend: command %d: the window has no bracketing dialog", static_cast<int>(commandId));
       return true;
     case kCommandAddPreview:
+      AddPreviewTab();
+      return true;
     case kCommandClosePreview:
+      CloseCurrentPreviewTab();
+      return true;
     case kCommandCloseOtherPreviews:
-      DebugTrace("Grainmend: command %d: the window has no preview tabs", static_cast<int>(commandId));
+      CloseOtherPreviewTabs();
       return true;
     case kCommandZoomIn:
     case kCommandZoomOut:
@@ -181,7 +186,9 @@ void CGenericFilterDlg::LastPreview() { MovePreview(EPreviewMove::kLast); }
 void CGenericFilterDlg::PreviousPreview() { MovePreview(EPreviewMove::kPrevious); }
 void CGenericFilterDlg::NextPreview() { MovePreview(EPreviewMove::kNext); }
 
-void CGenericFilterDlg::MovePreview(EPreviewMove /*move*/) {
-  // The preview tabs select the target of PreviewMoveTarget and apply its values.
-  DebugTrace("Grainmend: preview navigation: the window has no preview tabs");
+void CGenericFilterDlg::MovePreview(EPreviewMove move) {
+  CPreviewTabBar* tabs = GetPreviewTabBar();
+  if (tabs == nullptr) return;
+  const int32_t target = PreviewMoveTarget(move, tabs->GetCurrentTab(), tabs->GetTabCount());
+  if (target >= 0) tabs->SelectTab(target);
 }

@@ -5,6 +5,8 @@
 #include "toolkit/FilterParamGroup.h"
 #include "toolkit/PushButtons.h"
 #include "window/ChangeRecording.h"
+#include "window/PreviewTabBar.h"
+#include "window/UndoRedoDropDown.h"
 #include "window/FilterPresetDropDown.h"
 #include "window/ImageView.h"
 
@@ -63,11 +65,13 @@ void CGrainmendFilter::Relayout(bool refreshBound) {
   if (!IsBuilt()) return;
   if (fAddPreviewButton != nullptr) {
     // Without a tab bar there is no room for a preview.
-    const int32_t limit = fPreviewTabBar != nullptr ? kPreviewTabLimit : 0;
-    fAddPreviewButton->Enable(IsAddPreviewEnabled(0, limit));
+    const int32_t tabs = fPreviewTabBar != nullptr ? fPreviewTabBar->GetTabCount() : 0;
+    const int32_t limit = fPreviewTabBar != nullptr ? fPreviewTabBar->GetMaxChildren() : 0;
+    fAddPreviewButton->Enable(IsAddPreviewEnabled(tabs, limit));
   }
   UpdateRangePage();
   if (refreshBound) RefreshIfBound();
+  if (fUndoDropDown != nullptr) fUndoDropDown->UpdateButtons();
   if (fPresetDropDown != nullptr) fPresetDropDown->UpdateList();
 }
 
@@ -83,8 +87,10 @@ void CGrainmendFilter::OnParameterChanged(CGenericControl* source, bool immediat
 }
 
 void CGrainmendFilter::RefreshUndoList() {
-  // The undo drop-down refills its rows from the history and updates its spin
-  // buttons; a window without it has nothing to refresh.
+  if (fUndoDropDown == nullptr) return;
+  fUndoDropDown->FillList();
+  fUndoDropDown->Invalidate(false, false);
+  fUndoDropDown->UpdateButtons();
 }
 
 CImageView* CGrainmendFilter::CreateImageView(CFilterParamGroup* container) {

@@ -23,6 +23,7 @@ namespace {
 
 const std::string kReset = Utf8(u8"复位");
 const std::string kPrecise = Utf8(u8"精确");
+const std::string kAddPreview = Utf8(u8"添加预览");
 
 std::string Quote(const std::string& text) { return QuoteForScript(text); }
 
@@ -143,6 +144,34 @@ TEST_F(WindowRuns, AFirstRunInTheSilverTheme) {
                                  {DataFile("chelsea-eyes-noisy.png"), WorkFile("silver-out.png")});
   EXPECT_EQ(run.exit, kExitModuleError) << run.output;
   EXPECT_TRUE(FileExists(shot));
+}
+
+TEST_F(WindowRuns, PreviewsAreAddedUpToAHundredTabsThenTheAddButtonIsDisabled) {
+  const std::string few = WorkFile("tabs-few.txt"), almost = WorkFile("tabs-99.txt"), full = WorkFile("tabs-100.txt");
+  std::vector<std::string> script{"wait-window \"Grainmend\"", "wait-idle"};
+  const auto add = [&](int32_t times) {
+    for (int32_t i = 0; i < times; ++i) script.push_back("click-text " + Quote(kAddPreview));
+    script.push_back("wait-idle");
+  };
+  add(5);
+  script.push_back("dump " + Quote(few));
+  script.push_back("screenshot " + Quote(ScreenshotFile("preview-tabs.png")));
+  add(93);
+  script.push_back("dump " + Quote(almost));
+  add(1);
+  script.push_back("dump " + Quote(full));
+  script.push_back("click-text " + Quote(kOK));
+  const CHostRun run = RunWindow("tabs", script, {DataFile("chelsea-eyes-noisy.png"), WorkFile("tabs-out.png")});
+  ASSERT_EQ(run.exit, kExitSuccess) << run.output;
+
+  for (const std::string& path : {few, almost}) {
+    const CDumpChild* button = Dump(path).Find(kAddPreview);
+    ASSERT_NE(button, nullptr) << path;
+    EXPECT_TRUE(button->enabled) << path;
+  }
+  const CDumpChild* button = Dump(full).Find(kAddPreview);
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->enabled);
 }
 
 }  // namespace

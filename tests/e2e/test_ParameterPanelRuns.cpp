@@ -223,8 +223,8 @@ TEST_F(ParameterPanelRuns, TheLeftColumnFitsTheSettingsGroupInBothThemes) {
 // Every shortcut row by real key messages. History: two changes, undone and redone by
 // both codes of each row, Ctrl+Shift+Z doing nothing, so the recorded values tell each
 // key's work apart. Split and zoom: the caption's split buttons and the zoom bar show
-// the mode and the zoom each key set. The commands whose targets the window lacks
-// leave the window as it was.
+// the mode and the zoom each key set. Adding and navigating previews and the save-preset
+// keys (whose dialog the window lacks) open and close no window.
 TEST_F(ParameterPanelRuns, EveryShortcutRowAnswersThroughRealKeys) {
   const CDumpChild& luminance = mPlaces.openRows[2];  // 噪点减少 / 亮度, 'stvK'
   const CDumpChild& colour = mPlaces.openRows[3];     // 噪点减少 / 颜色, 'stvL'
@@ -278,8 +278,8 @@ TEST_F(ParameterPanelRuns, EveryShortcutRowAnswersThroughRealKeys) {
               {{"k-zoom-out.png", 0}, {"k-zoom-pad-in.png", 1}, {"k-zoom-pad-out.png", 0}, {"k-zoom-100.png", 0},
                {"k-zoom-pad-fit.png", 2}, {"k-zoom-pad-100.png", 0}});
 
-  // Adding and navigating previews and saving a preset opened nothing and closed
-  // nothing: the window stood as before, its one top-level window.
+  // Adding and navigating previews and saving a preset opened no window and closed
+  // none: the window stood as before, its one top-level window.
   const CWindowDump end = Dump(WorkFile("k-end.txt"));
   EXPECT_EQ(end.title, "Grainmend");
   EXPECT_EQ(end.children.size(), mOpened.children.size());

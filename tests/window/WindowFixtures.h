@@ -27,7 +27,10 @@ class CRecordingFilter : public CGrainmendFilter {
   void SetViewParameters(const CValueDataList& snapshot, bool fast) override {
     handed.push_back({snapshot, fast});
   }
-  void RefreshUndoList() override { ++undoRefreshes; }
+  void RefreshUndoList() override {
+    ++undoRefreshes;
+    CGrainmendFilter::RefreshUndoList();
+  }
 
   std::vector<CHandOver> handed;
   int undoRefreshes = 0;

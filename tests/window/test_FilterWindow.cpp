@@ -11,6 +11,7 @@
 #include "toolkit/FilterParamGroup.h"
 #include "toolkit/PushButtons.h"
 #include "toolkit/ValueEditBox.h"
+#include "window/PreviewTabBar.h"
 
 namespace {
 
@@ -73,8 +74,10 @@ TEST_F(FilterWindow, AFirstRunOpensCentredAtTheDefaultSizeWithItsThreeColumns) {
     EXPECT_LT(full.right, vertical.left);
     EXPECT_LT(vertical.right, ClientRectOf(window->GetAddPreviewButton()).left);
     EXPECT_EQ(ClientRectOf(window->GetAddPreviewButton()).Width(), 80);
-    // No preview tabs: no room for a preview.
-    EXPECT_FALSE(window->GetAddPreviewButton()->IsEnabled());
+    // One preview tab: room for more.
+    ASSERT_NE(window->GetPreviewTabBar(), nullptr);
+    EXPECT_EQ(window->GetPreviewTabBar()->GetTabCount(), 1);
+    EXPECT_TRUE(window->GetAddPreviewButton()->IsEnabled());
     ClickOK();
   }});
   EXPECT_TRUE(ok);

@@ -15,6 +15,7 @@
 #include "toolkit/PushButtons.h"
 #include "window/ImageView.h"
 #include "window/ImageViewMath.h"
+#include "window/PreviewTabBar.h"
 
 namespace {
 
@@ -141,21 +142,36 @@ TEST_F(FilterWindowCommands, ZoomShortcutsStepFitAndShowActualSize) {
   }});
 }
 
-TEST_F(FilterWindowCommands, ShortcutsOfTargetsTheWindowLacksAreTakenAndChangeNothing) {
+TEST_F(FilterWindowCommands, SavePresetShortcutsAreTakenAndChangeNothing) {
   Run({[&] {
     Change('stvL', 40);
     const size_t steps = Session().GetHistory().GetCount();
     const size_t handed = window->handed.size();
-    const struct {
-      bool ctrl, alt;
-      int32_t key;
-    } keys[] = {{true, false, 'N'}, {true, false, 110}, {true, false, 'S'}, {true, false, 115},
-                {false, true, 188}, {false, true, 190}, {false, true, 219}, {false, true, 221}};
-    for (const auto& k : keys) EXPECT_TRUE(Key(k.ctrl, false, k.alt, k.key)) << k.key;
+    for (int32_t key : {int32_t('S'), 115}) EXPECT_TRUE(Key(true, false, false, key)) << key;
     EXPECT_EQ(Session().GetHistory().GetCount(), steps);
     EXPECT_EQ(window->handed.size(), handed);
     EXPECT_EQ(Value('stvL').GetCurrentValue(), 40);
     EXPECT_EQ(Zoom(), 100.0f);
+  }});
+}
+
+TEST_F(FilterWindowCommands, PreviewShortcutsAddTabsAndMoveBetweenThem) {
+  Run({[&] {
+    CPreviewTabBar* tabs = window->GetPreviewTabBar();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->GetTabCount(), 1);
+    // Ctrl+N and Ctrl+Num. each add a preview, which becomes current.
+    EXPECT_TRUE(Key(true, false, false, 'N'));
+    EXPECT_TRUE(Key(true, false, false, 110));
+    ASSERT_EQ(tabs->GetTabCount(), 3);
+    struct {
+      int32_t key;
+      int32_t current;  // after the key
+    } moves[] = {{188, 0}, {219, 0}, {221, 1}, {190, 2}, {221, 2}, {219, 1}};  // , [ ] . ] [
+    for (const auto& m : moves) {
+      EXPECT_TRUE(Key(false, false, true, m.key)) << m.key;
+      EXPECT_EQ(tabs->GetCurrentTab(), m.current) << m.key;
+    }
   }});
 }
 
