@@ -9,6 +9,7 @@
 #include "WindowRuns.h"
 #include "WindowRunsFixture.h"
 
+using namespace gm::filterhost;
 using namespace gm::filterhost::e2e;
 
 namespace {
@@ -18,15 +19,18 @@ const std::string kNoisy = std::string(GM_TEST_DATA_DIR) + "/chelsea-eyes-noisy.
 std::string Quote(const std::string& text) { return QuoteForScript(text); }
 std::string Shot(const std::string& name) { return std::string(GM_SCREENSHOT_DIR) + "/" + name; }
 
-// The centre of the visible button with the text (the preset drop-down's caption label
-// reads "预设" too), or (-1, -1).
+// The centre of the topmost visible button with the text (the preset drop-down's
+// caption label, below the caption row, reads "预设" too), or (-1, -1).
 CPoint ButtonCentre(const CWindowDump& dump, const std::string& text) {
+  const CDumpChild* found = nullptr;
   for (const CDumpChild& child : dump.children) {
-    if (child.visible && child.className == "Button" && child.text == text) {
-      return CPoint{(child.rect.left + child.rect.right) / 2, (child.rect.top + child.rect.bottom) / 2};
+    if (child.visible && child.className == "Button" && child.text == text &&
+        (found == nullptr || child.rect.top < found->rect.top)) {
+      found = &child;
     }
   }
-  return CPoint{-1, -1};
+  if (found == nullptr) return CPoint{-1, -1};
+  return CPoint{(found->rect.left + found->rect.right) / 2, (found->rect.top + found->rect.bottom) / 2};
 }
 
 }  // namespace
