@@ -49,4 +49,8 @@ CHostRun RunWindow(const std::string& name, const std::vector<std::string>& scri
 // PSNR in dB of two 8-bit rasters of the same shape over every sample.
 double Psnr(const CRaster& a, const CRaster& b);
 
+// The top-left corner at which the whole picture appears in a screenshot, colour for
+// colour, or (-1, -1).
+CPoint FindPicture(const CRaster& shot, const CRaster& picture);
+
 }  // namespace gm::filterhost::e2e

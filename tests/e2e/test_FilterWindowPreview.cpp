@@ -20,30 +20,6 @@ namespace {
 
 std::string DataFile(const char* name) { return std::string(GM_TEST_DATA_DIR) + "/" + name; }
 
-// The top-left corner at which the whole picture appears in the screenshot, or
-// (-1, -1).
-CPoint FindPicture(const CRaster& shot, const CRaster& picture) {
-  auto same = [&](int32_t sx, int32_t sy, int32_t x, int32_t y) {
-    for (int32_t c = 0; c < 3; ++c) {
-      if (shot.samples[(size_t(sy) * shot.width + sx) * shot.channels + c] !=
-          picture.samples[(size_t(y) * picture.width + x) * picture.channels + c]) {
-        return false;
-      }
-    }
-    return true;
-  };
-  for (int32_t sy = 0; sy + picture.height <= shot.height; ++sy) {
-    for (int32_t sx = 0; sx + picture.width <= shot.width; ++sx) {
-      bool all = true;
-      for (int32_t y = 0; y < picture.height && all; ++y) {
-        for (int32_t x = 0; x < picture.width && all; ++x) all = same(sx + x, sy + y, x, y);
-      }
-      if (all) return CPoint{sx, sy};
-    }
-  }
-  return CPoint{-1, -1};
-}
-
 class WindowPreview : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {

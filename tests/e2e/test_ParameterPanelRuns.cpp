@@ -393,7 +393,8 @@ TEST_F(ParameterPanelRuns, EverySliderMovedOnceIsRecordedWithItsMove) {
 
 // A slider moved once changes the image OK writes the way its name says: less luminance
 // reduction or more detail protection keep more of the fine structure (noise included),
-// a higher noise level smooths more, sharpening raises the fine structure.
+// a higher noise level smooths more, sharpening raises the fine structure. Before OK the
+// preview shows what OK then writes.
 TEST_F(ParameterPanelRuns, EachKindOfSliderChangesTheImageOfOKInItsDirection) {
   CRaster clean, baseline;
   ASSERT_TRUE(ReadRaster(kClean, clean));
@@ -416,15 +417,23 @@ TEST_F(ParameterPanelRuns, EachKindOfSliderChangesTheImageOfOKInItsDirection) {
                          {"sharpening", 6, true, true}};
   for (const CCase& c : cases) {
     const std::string out = WorkFile(std::string("direction-") + c.name + ".png");
+    const std::string shot = WorkFile(std::string("direction-") + c.name + "-preview.png");
     // Each run starts from the defaults, not from the values the run before kept.
     GetFileSystem()->RemoveFile(mFolder + "\\LastUsed.xml");
+    // The preview is looked at once the change has rendered (the progress box gone).
     const CHostRun run = RunWindow(c.name,
                                    {"wait-window \"Grainmend\"", "wait-idle", "click " + At(LabelOf(mPlaces.openRows[c.row])),
-                                    c.up ? "key shift+up" : "key shift+down", "wait-idle", "click-text " + Quote(kOK)},
+                                    c.up ? "key shift+up" : "key shift+down", "wait-idle", "wait 2000",
+                                    "screenshot " + Quote(shot), "click-text " + Quote(kOK)},
                                    {kNoisy, out});
     ASSERT_EQ(run.exit, kExitSuccess) << c.name << run.output;
-    CRaster result;
+    CRaster result, preview;
     ASSERT_TRUE(ReadRaster(out, result)) << c.name;
+    // The window showed the changed values' render, which is what OK wrote, and no
+    // longer the defaults' one.
+    ASSERT_TRUE(ReadRaster(shot, preview)) << c.name;
+    EXPECT_GE(FindPicture(preview, result).x, 0) << c.name << ": the preview is not the image OK wrote";
+    EXPECT_EQ(FindPicture(preview, baseline).x, -1) << c.name << ": the preview still shows the defaults' render";
     const double energy = HighFrequencyEnergy(result);
     RecordProperty(std::string(c.name) + "_hf_energy", std::to_string(energy));
     RecordProperty(std::string(c.name) + "_psnr_db", std::to_string(Psnr(result, clean)));
