@@ -19,6 +19,8 @@ class CPlatform {
   // A message box with an OK button and the exclamation icon, owned by the active
   // window; returns when the user closed it.
   virtual void ShowExclamationBox(const char* text, const char* caption) const = 0;
+  // The same with the stop icon, for what the user asked that cannot be done at all.
+  virtual void ShowStopBox(const char* text, const char* caption) const = 0;
 };
 
 // The installed platform, or null before one was installed.

@@ -12,12 +12,12 @@ void CHistory::CopyStepsFrom(const CHistory& other) {
 
 bool CHistory::CanRedo() const { return mCurrentIndex != GetLastIndex(); }
 
-void CHistory::AddEntry(const CHistoryEntry& step) {
+void CHistory::AddEntry(const CHistoryEntry& step, EHistoryMerge merge) {
   // Whatever was undone is gone once something new happens.
   TruncateEntries(GetLastIndex() - mCurrentIndex);
 
   const uint64_t nowMs = GetCurrentTimeMs();
-  if (mCurrentIndex >= 0) {
+  if (merge == EHistoryMerge::kWithinWindow && mCurrentIndex >= 0) {
     CHistoryEntry& current = (*this)[static_cast<size_t>(mCurrentIndex)];
     // Unsigned on purpose: a clock that went back gives a huge difference.
     if (nowMs - current.GetTimeMs() <= kMergeWindowMs) {

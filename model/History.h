@@ -63,6 +63,12 @@ class CHistoryEntry {
   CValueDataList mSnapshot;
 };
 
+// Whether a recorded step may join the current one.
+enum class EHistoryMerge : int32_t {
+  kWithinWindow,  // a slider drag is one step
+  kNever,         // a step of its own, whatever came just before it
+};
+
 class CHistory : public TValueList<CHistoryEntry> {
  public:
   static constexpr int32_t kBaseIndex = -1;
@@ -90,7 +96,8 @@ class CHistory : public TValueList<CHistoryEntry> {
   // Records a step: drops the redo tail, then merges the step into the current one
   // when that one's last change is at most 500 ms old by the installed clock (a
   // clock that went back starts a new step), or appends it as the new current step.
-  void AddEntry(const CHistoryEntry& step);
+  // With kNever it is always appended.
+  void AddEntry(const CHistoryEntry& step, EHistoryMerge merge = EHistoryMerge::kWithinWindow);
 
   // Moves to step i (-1: the base values) and restores, into the given current
   // values, every value of the history category from that step's snapshot. False,

@@ -27,6 +27,10 @@ void CWin32Platform::ShowExclamationBox(const char* text, const char* caption) c
   MessageBoxA(GetActiveWindow(), text, caption, MB_OK | MB_ICONEXCLAMATION);
 }
 
+void CWin32Platform::ShowStopBox(const char* text, const char* caption) const {
+  MessageBoxA(GetActiveWindow(), text, caption, MB_OK | MB_ICONHAND);
+}
+
 CWin32Platform& GetWin32Platform() {
   static CWin32Platform platform;
   return platform;

@@ -9,6 +9,7 @@ class CWin32Platform : public CPlatform {
   int32_t GetProcessorCount() const override;
   void WriteDebugTrace(const char* text) const override;
   void ShowExclamationBox(const char* text, const char* caption) const override;
+  void ShowStopBox(const char* text, const char* caption) const override;
 };
 
 // The one instance the module installs at load.

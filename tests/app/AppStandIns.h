@@ -35,6 +35,9 @@ class CTestPlatform : public CPlatform {
   void ShowExclamationBox(const char* text, const char* caption) const override {
     boxes.push_back(std::string(caption) + ": " + text);
   }
+  void ShowStopBox(const char* text, const char* caption) const override {
+    boxes.push_back(std::string(caption) + " (stop): " + text);
+  }
 
   int32_t processors = 4;
   mutable std::vector<std::string> traces;

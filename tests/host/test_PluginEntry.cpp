@@ -31,6 +31,7 @@ class AsciiPlatform : public CPlatform {
     if (gApplication != nullptr) ++tracesWithApplication;
   }
   void ShowExclamationBox(const char*, const char*) const override {}
+  void ShowStopBox(const char*, const char*) const override {}
 
   mutable int traces = 0;
   mutable int tracesWithApplication = 0;

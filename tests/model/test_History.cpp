@@ -87,16 +87,19 @@ TEST_F(HistoryTest, ChangeWithinHalfASecondOfTheLastJoinsTheStep) {
   struct Case {
     int64_t delayMs;  // from the first change to the second; negative: the clock went back
     size_t steps;
+    EHistoryMerge merge = EHistoryMerge::kWithinWindow;  // of the second change
   };
   for (const Case& c : {Case{0, 1}, Case{300, 1}, Case{499, 1}, Case{500, 1}, Case{501, 2},
-                        Case{600, 2}, Case{-1, 2}, Case{-10'000, 2}}) {
+                        Case{600, 2}, Case{-1, 2}, Case{-10'000, 2},
+                        Case{0, 2, EHistoryMerge::kNever}, Case{300, 2, EHistoryMerge::kNever}}) {
     SCOPED_TRACE(c.delayMs);
+    SCOPED_TRACE(static_cast<int>(c.merge));
     CHistory history;
     mClock.SetTimeMs(kStart);
     history.AddEntry(Change(mValues, {{kSlider, 10}}));
     const uint64_t now = kStart + static_cast<uint64_t>(c.delayMs);
     mClock.SetTimeMs(now);
-    history.AddEntry(Change(mValues, {{kSlider, 20}}));
+    history.AddEntry(Change(mValues, {{kSlider, 20}}), c.merge);
     ASSERT_EQ(history.GetCount(), c.steps);
     EXPECT_EQ(history.GetCurrentIndex(), static_cast<int32_t>(c.steps) - 1);
     EXPECT_EQ(history[c.steps - 1].GetTimeMs(), now);
