@@ -19,7 +19,8 @@
 // GenericFilterDlg_Changes.cpp (change reports, history moves, the values shared by
 // previews, the hand-over to the view), GenericFilterDlg_Commands.cpp (the commands,
 // the shortcuts and preview navigation; the rules behind them are FilterCommands.h),
-// GenericFilterDlg_Previews.cpp (the preview tab commands).
+// GenericFilterDlg_Previews.cpp (the preview tab commands),
+// GenericFilterDlg_Bracketing.cpp (the bracketing dialog's command and the series).
 // [host thread, inside the modal loop]
 #pragma once
 
@@ -109,6 +110,12 @@ class CGenericFilterDlg : public CGenericDialog {
   // The value's series of count previews, step units apart, each a preview tab in front
   // of the current one; the other previews go first when replace is set.
   virtual void GenerateBracketing(int32_t valueId, int32_t count, int32_t step, bool replace);
+  // The bracketing dialog over the window; true when it ended with OK, its choices then
+  // stored in the preferences. The entry installs it.
+  using CBracketingDialogRunner = bool (*)(CApplication& application, CGenericControl* owner);
+  static void SetBracketingDialogRunner(CBracketingDialogRunner runner);
+  // Command 136: the dialog, then the series it stored.
+  void RunBracketingDialog();
   // The current value with the id into every preview that holds it.
   void CopyValueToAllPreviews(int32_t id);
   // The preview tabs' commands: a new tab with a copy of the live state (while the bar

@@ -3,8 +3,8 @@
 //   - ZoomView, ChangeSourceValue, BracketSourceValue
 //   - OnShortcutKey
 //   - preview navigation
-// Commands whose targets the window does not have (the bracketing dialog, the preview
-// tabs) are taken and do nothing; a debugger trace says so.
+// Commands whose targets the window does not have (the image view, the preview tabs)
+// are taken and do nothing. Bracketing is GenericFilterDlg_Bracketing.cpp.
 #include "host/Platform.h"
 #include "model/Value.h"
 #include "toolkit/FilterSlider.h"
@@ -41,7 +41,7 @@ bool CGenericFilterDlg::OnWindowCommand(CGenericControl* source, const CPoint* a
       OnButtonId3();
       return true;
     case kCommandBracketing:
-      DebugTrace("Grainmend: command %d: the window has no bracketing dialog", static_cast<int>(commandId));
+      RunBracketingDialog();
       return true;
     case kCommandAddPreview:
       AddPreviewTab();
@@ -129,11 +129,6 @@ void CGenericFilterDlg::BracketSourceValue(CGenericControl* source, int32_t comm
   if (holder == nullptr || holder->GetBoundValue() == nullptr) return;
   const CBracketingItem item = BracketingOfCommand(commandId);
   GenerateBracketing(holder->GetBoundValue()->GetId(), item.count, item.step, fState.replacePreviews != 0);
-}
-
-void CGenericFilterDlg::GenerateBracketing(int32_t valueId, int32_t count, int32_t step, bool /*replace*/) {
-  DebugTrace("Grainmend: bracketing of %d (%d previews, step %d): the window has no preview tabs",
-             static_cast<int>(valueId), static_cast<int>(count), static_cast<int>(step));
 }
 
 // ---- Shortcuts ------------------------------------------------------------------------------
