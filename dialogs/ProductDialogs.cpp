@@ -5,8 +5,10 @@
 #include "app/GMApplication.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/AutoUpdateAgent.h"
+#include "dialogs/BracketingDialog.h"
 #include "dialogs/GMPreferencesDialog.h"
 #include "dialogs/PresetManagerDialog.h"
+#include "window/GenericFilterDlg.h"
 #include "window/ManagePresetsButton.h"
 
 namespace {
@@ -33,4 +35,5 @@ void InstallProductDialogs() {
   makers.updateAgent = &MakeUpdateAgent;
   CGMApplication::SetDialogMakers(makers);
   CManagePresetsButton::SetRunner(&RunPresetManager);
+  CGenericFilterDlg::SetBracketingDialogRunner(&RunBracketingDialog);
 }

@@ -2,5 +2,6 @@
 // object (CGMApplication::SetDialogMakers).
 #pragma once
 
-// Installs the about boxes, the preferences dialog and the update check.
+// Installs the about boxes, the preferences dialog, the update check, and the preset
+// manager and the bracketing dialog that the filter window runs.
 void InstallProductDialogs();
