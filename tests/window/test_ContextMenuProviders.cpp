@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "WindowFixtures.h"
+#include "toolkit/PainterFixtures.h"
 #include "toolkit/FilterParamGroup.h"
 #include "toolkit/FilterSlider.h"
 #include "toolkit/RecordingMenus.h"
@@ -273,6 +274,29 @@ TEST_F(WindowContextMenus, TheTabMenuFollowsTheTabsAndItsItemsMoveBetweenThem) {
     Show(*tabs, kCommandCloseOtherPreviews);
     EXPECT_EQ(tabs->GetTabCount(), 1);
     EXPECT_TRUE(Checked(menus.tracked.back()).empty());
+  }});
+}
+
+// The right button selects the tab under it before the menu opens; beside the tabs it
+// selects nothing, and the current tab stays current.
+TEST_F(WindowContextMenus, TheRightButtonSelectsTheTabUnderItAndNoneBesideThem) {
+  Run({[&] {
+    CPreviewTabBar* tabs = window->GetPreviewTabBar();
+    ASSERT_NE(tabs, nullptr);
+    tabs->SetRect(CRect{0, 0, 500, CTabBar::kHeight});
+    EXPECT_TRUE(window->OnCommand(nullptr, CPoint{}, kCommandAddPreview));
+    ASSERT_EQ(tabs->GetCurrentTab(), 1);
+    menus.choice = 0;
+    tabs->OnRightButtonDown(CPoint{440, CTabBar::kHeight / 2});
+    EXPECT_EQ(tabs->GetCurrentTab(), 1);
+    EXPECT_EQ(Enabled(menus.tracked.back()), (std::vector<int32_t>{40003, 40004, 40030, 40101, 40103, 136}));
+
+    CRecordingPainter painter(tabs);
+    tabs->LayoutTabs(painter);
+    const CRect first = tabs->DrawnTabRect(*tabs->GetTab(0));
+    tabs->OnRightButtonDown(CPoint{first.left + 5, (first.top + first.bottom) / 2});
+    EXPECT_EQ(tabs->GetCurrentTab(), 0);
+    EXPECT_EQ(Enabled(menus.tracked.back()), (std::vector<int32_t>{40003, 40004, 40030, 40102, 40104, 136}));
   }});
 }
 
