@@ -63,12 +63,7 @@ CBracketingDialog::CBracketingDialog(CApplication* application) : CGenericDialog
 CBracketingDialog::~CBracketingDialog() = default;
 
 void CBracketingDialog::BuildControls() {
-  if (CFilterParamGroup* page = AddDialogPage(*this)) {
-    page->SetExtraSize(1);
-    page->SetPadding(1);
-    page->SetSpacing(1);
-    BuildContent(*page);
-  }
+  if (CFilterParamGroup* page = AddRowsDialogPage(*this)) BuildContent(*page);
   AddOKButton();
   AddCancelButton();
   SetBuilt(true);

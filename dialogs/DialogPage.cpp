@@ -23,6 +23,15 @@ CFilterParamGroup* AddDialogPage(CGenericDialog& dialog) {
   return page;
 }
 
+CFilterParamGroup* AddRowsDialogPage(CGenericDialog& dialog) {
+  CFilterParamGroup* page = AddDialogPage(dialog);
+  if (page == nullptr) return nullptr;
+  page->SetExtraSize(1);
+  page->SetPadding(1);
+  page->SetSpacing(1);
+  return page;
+}
+
 void AddSpacer(CGenericControl& container, int32_t width, int32_t height) {
   if (CBlankControl* blank = container.AddBlankControl()) {
     blank->SetWidth(width);

@@ -13,6 +13,9 @@ class CGenericDialog;
 // missing), stacking from the top, 5 pixels in and ending 50 pixels above the bottom,
 // where the bar goes. Null when it was refused.
 CFilterParamGroup* AddDialogPage(CGenericDialog& dialog);
+// The page of a dialog of rows that stretch a little with it: one pixel of extra size,
+// padding and spacing.
+CFilterParamGroup* AddRowsDialogPage(CGenericDialog& dialog);
 // A spacer of the size.
 void AddSpacer(CGenericControl& container, int32_t width, int32_t height);
 // A frameless group that stacks its children left to right (row) or top down.

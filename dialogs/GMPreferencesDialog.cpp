@@ -100,12 +100,7 @@ void CGMPreferencesDialog::RestoreSnapshot() {
 }
 
 void CGMPreferencesDialog::BuildControls() {
-  if (CFilterParamGroup* page = AddDialogPage(*this)) {
-    page->SetExtraSize(1);
-    page->SetPadding(1);
-    page->SetSpacing(1);
-    BuildPage(*page);
-  }
+  if (CFilterParamGroup* page = AddRowsDialogPage(*this)) BuildPage(*page);
   AddOKButton();
   AddCancelButton();
   AddResetButton();
