@@ -23,6 +23,15 @@ bool ReadQuoted(std::istream& in, std::string& out) {
   return false;
 }
 
+// A dump's whole text.
+bool ReadText(const std::string& path, std::istringstream& text) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ReadFileBytes(Utf8ToWide(path), bytes, error)) return false;
+  text.str(std::string(bytes.begin(), bytes.end()));
+  return true;
+}
+
 }  // namespace
 
 std::string QuoteForScript(const std::string& text) {
@@ -49,10 +58,8 @@ const CDumpChild* CWindowDump::Find(const std::string& text) const {
 }
 
 bool ReadWindowDump(const std::string& path, CWindowDump& out) {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!ReadFileBytes(Utf8ToWide(path), bytes, error)) return false;
-  std::istringstream text(std::string(bytes.begin(), bytes.end()));
+  std::istringstream text;
+  if (!ReadText(path, text)) return false;
   std::string line;
   out = CWindowDump{};
   while (std::getline(text, line)) {
@@ -108,10 +115,8 @@ std::vector<std::string> CMenuDump::Lines() const {
 }
 
 bool ReadMenuDump(const std::string& path, CMenuDump& out) {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!ReadFileBytes(Utf8ToWide(path), bytes, error)) return false;
-  std::istringstream text(std::string(bytes.begin(), bytes.end()));
+  std::istringstream text;
+  if (!ReadText(path, text)) return false;
   std::string line;
   out = CMenuDump{};
   while (std::getline(text, line)) {

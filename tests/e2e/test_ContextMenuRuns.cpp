@@ -23,8 +23,9 @@ namespace {
 
 const std::string kNoisy = std::string(GM_TEST_DATA_DIR) + "/chelsea-eyes-noisy.png";
 
-std::string Quote(const std::string& text) { return QuoteForScript(text); }
+// A screenshot kept for review, a text and a client point as the script writes them.
 std::string Shot(const std::string& name) { return std::string(GM_SCREENSHOT_DIR) + "/" + name; }
+std::string Quote(const std::string& text) { return QuoteForScript(text); }
 std::string At(CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 CPoint CentreOf(const CRect& r) { return CPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 

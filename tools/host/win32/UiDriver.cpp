@@ -504,14 +504,17 @@ CUiDriver::EProgress CUiDriver::Dump(const CUiStep& step) {
 
 // ---- Popup menus ----------------------------------------------------------------------------
 
+// Until a menu opens: not yet, or a failure once the step's time is up.
+CUiDriver::EProgress CUiDriver::WaitForMenu(const CUiStep& step) {
+  if (GetTickCount() - mStarted < DWORD(step.ms)) return EProgress::kNotYet;
+  return Fail("no popup menu opened within " + std::to_string(step.ms) + " ms");
+}
+
 // The open menu as text, once one is open.
 CUiDriver::EProgress CUiDriver::DumpMenu(const CUiStep& step) {
   const std::vector<COpenMenu> open = OpenPopupMenus();
   const COpenMenu root = RootPopupMenu(open);
-  if (root.menu == nullptr) {
-    if (GetTickCount() - mStarted < DWORD(step.ms)) return EProgress::kNotYet;
-    return Fail("no popup menu opened within " + std::to_string(step.ms) + " ms");
-  }
+  if (root.menu == nullptr) return WaitForMenu(step);
   const std::string text = DescribeMenu(root.menu, open, kCodePage);
   std::string error;
   if (!WriteFileBytes(Utf8ToWide(step.text), text.data(), text.size(), error))
@@ -534,10 +537,7 @@ CUiDriver::EProgress CUiDriver::ChooseMenu(const CUiStep& step) {
 CUiDriver::EProgress CUiDriver::PlanMenuClick(const CUiStep& step) {
   const std::vector<COpenMenu> open = OpenPopupMenus();
   const COpenMenu root = RootPopupMenu(open);
-  if (root.menu == nullptr) {
-    if (GetTickCount() - mStarted < DWORD(step.ms)) return EProgress::kNotYet;
-    return Fail("no popup menu opened within " + std::to_string(step.ms) + " ms");
-  }
+  if (root.menu == nullptr) return WaitForMenu(step);
   const std::vector<std::vector<CMenuStep>> found = FindMenuItems(root.menu, mAnsi[mNext]);
   if (found.size() != 1) {
     return Fail(found.empty() ? "the open menu has no item \"" + step.text + "\""

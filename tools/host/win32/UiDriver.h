@@ -76,6 +76,7 @@ class CUiDriver {
   // The mouse's way to the next item of a choice in the open menu: a click on a submenu
   // item that is not open yet, else on the item itself.
   EProgress PlanMenuClick(const CUiStep& step);
+  EProgress WaitForMenu(const CUiStep& step);
   EProgress PostMenuClick(const CMenuStep& item, HWND shownIn, const CUiStep& step);
 
   CErrorSink mSink;
