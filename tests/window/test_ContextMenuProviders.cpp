@@ -119,26 +119,9 @@ TEST_F(ContextMenuTables, AcquiringByNameSharesOneProviderOfTheClass) {
 
 // ---- In the window ------------------------------------------------------------------------------
 
-constexpr float kBestFit = 37.5f;
-
-// A view whose best fit differs from every fixed zoom.
-class CFittedView : public CImageView {
- public:
-  using CImageView::CImageView;
-  float GetBestFitZoom() override { return kBestFit; }
-};
-
-class CFittedViewWindow : public CRecordingFilter {
- public:
-  using CRecordingFilter::CRecordingFilter;
-  CImageView* CreateImageView(CFilterParamGroup* container) override {
-    return static_cast<CImageView*>(container->AddChild(std::make_unique<CFittedView>(container)));
-  }
-};
-
 class WindowContextMenus : public CWindowTest, public CMenuTest {
  protected:
-  WindowContextMenus() { window = std::make_unique<CFittedViewWindow>(&application); }
+  WindowContextMenus() { window = std::make_unique<CFittedViewFilter>(&application); }
   ~WindowContextMenus() override { window.reset(); }  // its menus go through the recording backend
 
   CFilterSlider* Slider(int32_t id) {
@@ -330,7 +313,7 @@ TEST_F(WindowContextMenus, TheViewMenuShowsTheWindowsZoomAndSplitAndSetsThem) {
     EXPECT_EQ(view->GetZoom(), 10.0f);
     EXPECT_EQ(window->GetSplitMode(), 1);
     Show(*view, kCommandBestFit);
-    EXPECT_EQ(view->GetZoom(), kBestFit);
+    EXPECT_EQ(view->GetZoom(), kFittedBestFit);
     EXPECT_EQ(Checked(Show(*view, kCommandFullView)), (std::vector<int32_t>{40090, 112}));
     EXPECT_EQ(window->GetSplitMode(), 0);
   }});
