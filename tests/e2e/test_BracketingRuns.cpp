@@ -89,16 +89,14 @@ TEST_F(WindowRuns, TheLevelSlidersMenuBracketsFivePreviewsFourApart) {
   const CPoint slider = LevelSlider(DumpAt(opened));
   ASSERT_GE(slider.x, 0) << "no level slider in the window";
 
-  // The menu: Up takes its last row, the submenu "曝光"; Right opens it; six rows down
-  // (the separators are skipped) is "5 预览 / 步骤: 4".
   const std::string out = WorkFile("bracket-menu-out.png");
   const std::string room = WorkFile("bracket-95.txt"), full = WorkFile("bracket-100.txt");
   std::vector<std::string> script{"wait-window \"Grainmend\"", "wait-idle",
                                   "right-click " + std::to_string(slider.x) + " " + std::to_string(slider.y),
-                                  "wait 300", "key up", "key right", "wait 200"};
-  for (int i = 0; i < 6; ++i) script.push_back("key down");
-  script.insert(script.end(), {"wait 200", "screenshot-screen " + Quote(Shot("bracketing-menu.png")), "key enter",
-                               "wait-idle", "screenshot " + Quote(Shot("bracketing-tabs.png"))});
+                                  "choose-menu " + Quote(kBracketing), "wait 300",
+                                  "screenshot-screen " + Quote(Shot("bracketing-menu.png")),
+                                  "choose-menu " + Quote(Utf8(u8"5 预览 / 步骤: 4")), "wait-idle",
+                                  "screenshot " + Quote(Shot("bracketing-tabs.png"))};
   // Five tabs: the bar takes 95 more, and no further one.
   AddPreviews(script, 94);
   script.push_back("dump " + Quote(room));
@@ -122,13 +120,12 @@ TEST_F(WindowRuns, TheLevelSlidersMenuBracketsFivePreviewsFourApart) {
 TEST_F(WindowRuns, TheBracketingDialogsSeriesMeetsTheTabLimitWithAWarningThenAStop) {
   const std::string dialog = WorkFile("bracket-dialog.txt"), fewer = WorkFile("bracket-fewer.txt");
   const std::string stop = WorkFile("bracket-stop.txt"), after = WorkFile("bracket-after-fewer.txt");
-  // In the dialog's fixed layout the lists' boxes start 130 pixels into their rows; a
-  // list's menu opens with no row highlighted, so the second Down takes its second item.
+  // In the dialog's fixed layout the lists' boxes start 130 pixels into their rows.
   std::vector<std::string> script{"wait-window \"Grainmend\"", "wait-idle", "click-text " + Quote(kBracketing),
                                   "wait-window " + Quote(kDialogTitle), "wait-idle", "dump " + Quote(dialog),
                                   "screenshot " + Quote(Shot("bracketing-dialog.png")),
-                                  "click 231 183", "wait 300", "key down", "key down", "key enter", "wait-idle",
-                                  "click 231 213", "wait 300", "key down", "key down", "key enter", "wait-idle",
+                                  "click 231 183", "choose-menu \"5\"", "wait-idle",
+                                  "click 231 213", "choose-menu \"4\"", "wait-idle",
                                   "click-text " + Quote(Utf8(u8"取代公开预览")), "wait-idle",
                                   "click-text " + Quote(kOK), "wait-window \"Grainmend\"", "wait-idle"};
   // Five tabs and 92 more: of the next four copies three fit.
@@ -152,6 +149,9 @@ TEST_F(WindowRuns, TheBracketingDialogsSeriesMeetsTheTabLimitWithAWarningThenASt
   for (const char8_t* text : {u8"参数: ", u8"数目预览: ", u8"暴光步骤: ", u8"取代公开预览"}) {
     EXPECT_NE(opened.Find(Utf8(text)), nullptr) << Utf8(text);
   }
+  // The first parameter of the list, which the stored 0 gave way to, is kept although
+  // the preference's range is empty.
+  EXPECT_EQ(StoredPreference('prBp'), 'stvB');
   EXPECT_EQ(StoredPreference('prBr'), 5);
   EXPECT_EQ(StoredPreference('prBs'), 4);
   EXPECT_EQ(StoredPreference('prBc'), 0);
