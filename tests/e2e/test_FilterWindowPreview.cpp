@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "WindowRuns.h"
 #include "model/FileSystem.h"
@@ -32,19 +33,32 @@ class WindowPreview : public ::testing::Test {
 
 TEST_F(WindowPreview, TheRenderedPreviewIsTheImageOKWrites) {
   const std::string in = DataFile("chelsea-eyes-noisy.png"), out = WorkFile("preview-out.png");
-  // Kept for review with the other screenshots.
-  const std::string shotPath = std::string(GM_SCREENSHOT_DIR) + "/window-preview.png";
-  const CHostRun run = RunWindow("preview",
-                                 {"wait-window \"Grainmend\"", "wait 4000", "screenshot " + QuoteForScript(shotPath),
-                                  "click-text " + QuoteForScript(Utf8(u8"好"))},
-                                 {in, out});
+  // The render's time depends on the machine's load: the window is photographed at
+  // intervals, and the first photograph that holds the filtered picture is the one
+  // judged (and kept for review with the other screenshots).
+  constexpr int kShots = 10;
+  std::vector<std::string> script{"wait-window \"Grainmend\""};
+  std::vector<std::string> shots;
+  for (int i = 0; i < kShots; ++i) {
+    shots.push_back(WorkFile("preview-shot-" + std::to_string(i) + ".png"));
+    script.push_back("wait 1500");
+    script.push_back("screenshot " + QuoteForScript(shots.back()));
+  }
+  script.push_back("click-text " + QuoteForScript(Utf8(u8"好")));
+  const CHostRun run = RunWindow("preview", script, {in, out});
   ASSERT_EQ(run.exit, 0u) << run.output;
-  CRaster shot, result, noisy;
-  ASSERT_TRUE(ReadRaster(shotPath, shot));
+  CRaster result, noisy;
   ASSERT_TRUE(ReadRaster(out, result));
   ASSERT_TRUE(ReadRaster(in, noisy));
-  ASSERT_GE(shot.channels, 3);
-  const CPoint at = FindPicture(shot, result);
-  EXPECT_GE(at.x, 0) << "the filtered picture is not on the screen";
+  int rendered = -1;
+  CRaster shot;
+  for (int i = 0; i < kShots && rendered < 0; ++i) {
+    ASSERT_TRUE(ReadRaster(shots[i], shot));
+    ASSERT_GE(shot.channels, 3);
+    if (FindPicture(shot, result).x >= 0) rendered = i;
+  }
+  ASSERT_GE(rendered, 0) << "the filtered picture is not on the screen";
   EXPECT_EQ(FindPicture(shot, noisy).x, -1) << "the unfiltered picture is on the screen";
+  const std::string kept = std::string(GM_SCREENSHOT_DIR) + "/window-preview.png";
+  EXPECT_TRUE(::CopyFileA(shots[rendered].c_str(), kept.c_str(), FALSE));
 }
