@@ -55,8 +55,8 @@ void CImageNavigator::SetRect(const CRect& rect) {
     const std::optional<int32_t> n =
         ReductionFor(provider->GetWidth(), provider->GetHeight(), client.Width(), client.Height());
     if (n.has_value()) {
-      const float scale = 1.0f / static_cast<float>(*n);
-      if (fImage.GetScale() != scale) SetImageScale(1.0 / *n);
+      const double scale = 1.0 / *n;
+      if (fImage.GetScale() != static_cast<float>(scale)) SetImageScale(scale);
       provider->AddImage(fImage);
     }
   }
