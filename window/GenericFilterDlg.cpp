@@ -1,12 +1,14 @@
 // CGenericFilterDlg: the start, the window state, OK, Cancel and the reset, the Alt
 // relabelling, the about and help buttons and the split mode.
 #include "window/GenericFilterDlg.h"
+
 #include "window/ImageView.h"
 
 #include "app/Application.h"
 #include "toolkit/DialogButtons.h"
 #include "toolkit/FilterCheckbox.h"
 #include "toolkit/FilterParamGroup.h"
+#include "window/ImageNavigator.h"
 #include "window/PreviewTabBar.h"
 #include "window/PreviewTabDropDown.h"
 #include "window/UndoRedoDropDown.h"
@@ -36,6 +38,8 @@ void CGenericFilterDlg::InitDialog() {
   Realize(true);
   ApplySplitMode();
   LayoutControls();
+  // At the zoom of 100 still in place: the selection's centre comes to the middle.
+  if (fNavigator != nullptr) fNavigator->CenterOnSelection();
   // Nothing applied yet: this records nothing and hands the whole set of values to the
   // view, which starts the first render.
   OnParameterChanged(fLastChangeSource, false, true);

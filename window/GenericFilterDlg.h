@@ -136,6 +136,7 @@ class CGenericFilterDlg : public CGenericDialog {
   CFilterParamGroup* GetPreviewGroup() const { return fPreviewGroup; }
   CFilterParamGroup* GetSideGroup() const { return fSideGroup; }
   CFilterParamGroup* GetNavigatorGroup() const { return fNavigatorGroup; }
+  CImageNavigator* GetNavigator() const { return fNavigator; }
   CPushButton* GetAddPreviewButton() const { return fAddPreviewButton; }
   CImageCheckbox* GetSplitButton(int32_t mode) const { return fSplitButtons[mode]; }
   CImageView* GetImageView() const { return fImageView; }
@@ -165,6 +166,8 @@ class CGenericFilterDlg : public CGenericDialog {
   // preview group, and the zoom bar under it.
   void SetUpImageView();
   void AddZoomBar();
+  // The navigator in its group, over the view's provider, linked with the view.
+  void AddNavigator(CFilterParamGroup& group);
   // The command ids the window handles whatever its product: history moves, the view's
   // split and zoom, the about box and help, the source's value, bracketing, previews.
   bool OnWindowCommand(CGenericControl* source, const CPoint* anchor, int32_t commandId);

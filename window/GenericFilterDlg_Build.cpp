@@ -1,6 +1,7 @@
 // CGenericFilterDlg: building the controls and laying out the client area.
 //   - BuildControls: the settings group and its caption bar, the parameter panel
-//   - BuildPreviewArea: the preview group, the side group, the navigator group
+//   - BuildPreviewArea: the preview group, the side group, the navigator group and the
+//     navigator
 //   - LayoutControls: the three columns, then OK and Cancel in the side group
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "window/ContextMenuProviders.h"
 #include "window/FilterPresetDropDown.h"
 #include "window/GenericFilterDlg.h"
+#include "window/ImageNavigator.h"
 #include "window/ImageView.h"
 #include "window/ImageViewZoom.h"
 #include "window/ManagePresetsButton.h"
@@ -36,6 +38,7 @@ constexpr int32_t kViewInset = 5;
 constexpr int32_t kViewBottomOffset = 35;
 constexpr int32_t kZoomBarBottomOffset = 7;
 constexpr int32_t kPreviewTileMargin = 92;
+constexpr int32_t kNavigatorTileMargin = 32;
 
 struct CSplitButtonSpec {
   int32_t mode;
@@ -220,9 +223,28 @@ void CGenericFilterDlg::BuildPreviewArea() {
     fNavigatorGroup->SetHorzAlign(kAlignCentre);
     AddBlank(*fNavigatorGroup, 2);
     fNavigatorGroup->SetMargin(0);
+    AddNavigator(*fNavigatorGroup);
   }
   AddBlank(*fSideGroup, 3);
   if (fNavigatorGroup != nullptr) fNavigatorGroup->Show(true);
+}
+
+// The navigator over the view's provider, at the scale that fits its width until the
+// layout fixes its own.
+void CGenericFilterDlg::AddNavigator(CFilterParamGroup& group) {
+  fNavigator = static_cast<CImageNavigator*>(group.AddChild(std::make_unique<CImageNavigator>(&group)));
+  if (fNavigator == nullptr) return;
+  CApplication* application = GetApplication();
+  if (CImageDataProvider* provider = application != nullptr ? application->GetDataProvider() : nullptr) {
+    fNavigator->SetImageTileFactory(provider);
+    fNavigator->SetImageSize(provider->GetWidth(), provider->GetHeight());
+    if (provider->GetWidth() > 0) {
+      fNavigator->SetImageScale(static_cast<double>(fNavigator->GetWidth()) / provider->GetWidth());
+    }
+  }
+  fNavigator->SetImageTileLayout(kFilterAreaTileSize, kNavigatorTileMargin);
+  fNavigator->SetImageView(fImageView);
+  if (fImageView != nullptr) fImageView->SetNavigator(fNavigator);
 }
 
 void CGenericFilterDlg::BuildPreviewTabBar() {

@@ -1,11 +1,13 @@
 // The image view and the zoom bar in the filter window over the headless backend: where
 // the window places them, the first zoom and the view's release, the split buttons and
-// the quality reaching the view, and the zoom commands' menu states.
+// the quality reaching the view, the zoom commands' menu states, and the navigator
+// linked with the view in its group.
 #include <gtest/gtest.h>
 
 #include "WindowFixtures.h"
 #include "toolkit/FilterCheckbox.h"
 #include "toolkit/FilterParamGroup.h"
+#include "window/ImageNavigator.h"
 #include "window/ImageView.h"
 #include "window/ImageViewZoom.h"
 
@@ -60,5 +62,30 @@ TEST_F(FilterWindowView, SplitButtonsAndZoomCommandStatesFollowTheView) {
     EXPECT_FALSE(view->IsContextItemEnabled(kCommandZoomOut));
     EXPECT_TRUE(view->IsContextItemChecked(kCommandFullView));
     EXPECT_FALSE(view->IsContextItemChecked(kCommandVerticalSplit));
+  }});
+}
+
+TEST_F(FilterWindowView, TheNavigatorSitsInItsGroupLinkedWithTheView) {
+  Run({[&] {
+    CImageNavigator* navigator = window->GetNavigator();
+    ASSERT_NE(navigator, nullptr);
+    EXPECT_EQ(navigator->GetParent(), window->GetNavigatorGroup());
+    EXPECT_EQ(navigator->GetImageView(), window->GetImageView());
+    EXPECT_EQ(window->GetImageView()->GetNavigator(), navigator);
+    const CRect placed = ClientRectOf(navigator);
+    // Its preferred height; across, the group's width less the insets (the side
+    // column is narrower than the preferred 220).
+    EXPECT_EQ(placed.Height(), 220);
+    const CRect group = ClientRectOf(window->GetNavigatorGroup());
+    EXPECT_EQ(placed.left, group.left + 5);
+    EXPECT_EQ(placed.right, group.right - 5);
+    EXPECT_GE(placed.top, group.top);
+    EXPECT_LE(placed.bottom, group.bottom);
+    // Centred in the side column, at its bottom.
+    const CRect side = ClientRectOf(window->GetSideGroup());
+    EXPECT_NEAR((placed.left + placed.right) / 2, (side.left + side.right) / 2, 1);
+    EXPECT_GT(placed.top, side.top + (side.bottom - side.top) / 2);
+    EXPECT_EQ(navigator->GetImage().GetTileSize(), 600);
+    EXPECT_EQ(navigator->GetImage().GetTileMargin(), 32);
   }});
 }

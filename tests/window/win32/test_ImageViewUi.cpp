@@ -35,6 +35,7 @@
 #include "toolkit/win32/UiResources.h"
 #include "toolkit/win32/Win32Toolkit.h"
 #include "tools/host/win32/HostWindow.h"
+#include "tools/MirroredMosaic.h"
 #include "tools/host/win32/WicCodec.h"
 #include "window/ImageView.h"
 #include "window/ImageViewZoom.h"
@@ -57,22 +58,7 @@ CHostImage MakeMosaicDocument() {
   const bool read = ReadImageFile(std::wstring(path.begin(), path.end()), photo, error);
   EXPECT_TRUE(read) << error;
   if (!read || photo.width <= 0 || photo.height <= 0) return CHostImage{};
-  CRaster mosaic;
-  mosaic.width = kMosaicWidth;
-  mosaic.height = kMosaicHeight;
-  mosaic.channels = photo.channels;
-  mosaic.bits = photo.bits;
-  mosaic.samples.resize(mosaic.SampleCount());
-  for (int32_t y = 0; y < mosaic.height; ++y) {
-    for (int32_t x = 0; x < mosaic.width; ++x) {
-      const int32_t tx = x / photo.width % 2 == 0 ? x % photo.width : photo.width - 1 - x % photo.width;
-      const int32_t ty = y / photo.height % 2 == 0 ? y % photo.height : photo.height - 1 - y % photo.height;
-      for (int32_t c = 0; c < photo.channels; ++c) {
-        mosaic.samples[(size_t(y) * mosaic.width + x) * mosaic.channels + c] =
-            photo.samples[(size_t(ty) * photo.width + tx) * photo.channels + c];
-      }
-    }
-  }
+  const CRaster mosaic = gm::filterhost::testing::MirroredMosaic(photo, kMosaicWidth, kMosaicHeight);
   CHostImage document;
   EXPECT_TRUE(BuildDocument(mosaic, CDocumentRequest{}, document, error)) << error;
   return document;
