@@ -169,6 +169,7 @@ class CTracePlatform : public CPlatform {
   int32_t GetProcessorCount() const override { return 1; }
   void WriteDebugTrace(const char* text) const override { traces.emplace_back(text); }
   void ShowExclamationBox(const char*, const char*) const override {}
+  void ShowStopBox(const char*, const char*) const override {}
   mutable std::vector<std::string> traces;
 };
 
