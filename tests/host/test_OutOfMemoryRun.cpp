@@ -120,11 +120,6 @@ class OutOfMemoryRunTest : public ::testing::Test {
     mReport = CHostReport{};
     return RunHostSession(options, mEnv, mReport, mOutcome);
   }
-  bool Tells(const std::string& text) const {
-    for (const std::string& m : mOutcome.messages)
-      if (m.find(text) != std::string::npos) return true;
-    return false;
-  }
 
   CMemoryEnvironment mEnv{LimitedPluginMain};
   CHostReport mReport;
@@ -149,7 +144,7 @@ TEST_F(OutOfMemoryRunTest, TheModulesShortageEndsTheCallWithMemFull) {
       EXPECT_GT(gRefused.load(), 0) << "the limit was never met";
       EXPECT_EQ(mReport.FirstError(), kMemFullErr);
       EXPECT_FALSE(mReport.HasProblems()) << mReport.Text();
-      EXPECT_TRUE(Tells("the filter failed in its start call: -108 (out of memory); out.png was not written"))
+      EXPECT_TRUE(gm::filterhost::testing::Tells(mOutcome, "the filter failed in its start call: -108 (out of memory); out.png was not written"))
           << mOutcome.details;
       EXPECT_EQ(mEnv.mImages.count("out.png"), 0u);
       EXPECT_EQ(mEnv.mImages["in.png"].samples, mInput);

@@ -36,13 +36,7 @@ class CMemoryEnvironment : public CHostEnvironment {
   }
   bool ReadImage(const std::string& path, CRaster& out, std::string& error) override {
     if (mOutOfMemoryIn == path) throw std::bad_alloc();
-    auto it = mImages.find(path);
-    if (it == mImages.end()) {
-      error = "no such file";
-      return false;
-    }
-    out = it->second;
-    return true;
+    return Find(mImages, path, out, error);
   }
   bool WriteImage(const std::string& path, const CRaster& raster, std::string&, std::string&) override {
     if (mOutOfMemoryIn == path) throw std::bad_alloc();
@@ -50,13 +44,7 @@ class CMemoryEnvironment : public CHostEnvironment {
     return true;
   }
   bool ReadText(const std::string& path, std::string& out, std::string& error) override {
-    auto it = mTexts.find(path);
-    if (it == mTexts.end()) {
-      error = "no such file";
-      return false;
-    }
-    out = it->second;
-    return true;
+    return Find(mTexts, path, out, error);
   }
   bool WriteText(const std::string& path, const std::string& text, std::string&) override {
     mTexts[path] = text;
@@ -76,6 +64,25 @@ class CMemoryEnvironment : public CHostEnvironment {
   std::map<std::string, std::string> mTexts;
   std::set<std::string> mUnwritable;
   std::string mOutOfMemoryIn;  // the image file whose reading or writing runs out of memory
+
+ private:
+  template <typename T>
+  static bool Find(const std::map<std::string, T>& files, const std::string& path, T& out, std::string& error) {
+    auto it = files.find(path);
+    if (it == files.end()) {
+      error = "no such file";
+      return false;
+    }
+    out = it->second;
+    return true;
+  }
 };
+
+// Whether one of the messages for standard error holds `text`.
+inline bool Tells(const CRunOutcome& outcome, const std::string& text) {
+  for (const std::string& m : outcome.messages)
+    if (m.find(text) != std::string::npos) return true;
+  return false;
+}
 
 }  // namespace gm::filterhost::testing

@@ -54,11 +54,7 @@ class HostSessionTest : public ::testing::Test {
   }
   bool Says(const std::string& text) const { return mSummary.find(text) != std::string::npos; }
   // What standard error shows.
-  bool Tells(const std::string& text) const {
-    for (const std::string& m : mOutcome.messages)
-      if (m.find(text) != std::string::npos) return true;
-    return false;
-  }
+  bool Tells(const std::string& text) const { return gm::filterhost::testing::Tells(mOutcome, text); }
 
   CMemoryEnvironment mEnv{Entry};
   CHostReport mReport;
