@@ -63,7 +63,8 @@ def write_pam(path, samples, inks=False):
               f"TUPLTYPE {'CMYK' if inks else TUPLES[channels]}\nENDHDR\n").encode()
     with open(path, "wb") as out:
         out.write(header)
-        out.write((samples.astype(">u2") if wide else samples).tobytes())
+        # The array's own buffer, not a copy of it: a 12-megapixel image is 36 MB.
+        out.write(np.ascontiguousarray(samples.astype(">u2") if wide else samples).reshape(-1).view(np.uint8))
 
 
 def read_pam(path):
@@ -304,8 +305,7 @@ def write(pam, target, sidecar, quality):
             if mode == "I;16":
                 image = Image.fromarray(samples[..., 0].astype(np.int32), "I")
             else:
-                image = Image.frombuffer(mode, (width, height), np.ascontiguousarray(samples).tobytes(), "raw",
-                                         mode, 0, 1)
+                image = Image.frombuffer(mode, (width, height), np.ascontiguousarray(samples), "raw", mode, 0, 1)
             image.save(temporary, target_format, **pillow_options(target_format, kept, quality, notes))
         os.replace(temporary, target)
     except OSError as error:

@@ -187,7 +187,10 @@ class Grainmend:
 
     def __init__(self, prefix):
         self.prefix = Path(prefix)
-        self.env = dict(os.environ, GM_WINEPREFIX=str(self.prefix))
+        # One wineserver for the bench's runs, as an image editor keeps its plug-ins'
+        # process started: scripts/wine-run starts it at the first run, and it ends by
+        # itself a minute after the last.
+        self.env = dict(os.environ, GM_WINEPREFIX=str(self.prefix), GM_WINESERVER_PERSIST="60")
 
     def settings_folder(self):
         return self.prefix / "drive_c" / "users" / getpass.getuser() / "AppData" / "Roaming" / SETTINGS_FOLDER
@@ -212,17 +215,6 @@ class Grainmend:
         before a run and saves it after one)."""
         path = self.settings_folder() / PREFERENCES_FILE
         return path.exists() and path.read_bytes().count(b"<gms:VM_") > 1
-
-    def start_server(self):
-        # A persistent server for the prefix, so that every run finds Wine started, as
-        # an image editor finds its plug-in's process; it ends by itself a minute
-        # after the last run.
-        # It runs in the locale scripts/wine-run gives its clients: a server started in
-        # another one makes every run pay about two seconds more.
-        server_env = dict(self.env, WINEPREFIX=str(self.prefix), WINEARCH="win32", WINEDEBUG="-all",
-                          LANG="zh_CN.UTF-8", LC_ALL="zh_CN.UTF-8")
-        subprocess.run(["wineserver", "-p60"], env=server_env,
-                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
 
     def run(self, source, target, extra=(), measure=False, module=None):
         """Runs the filter (or another module); returns (seconds, peak resident
@@ -522,11 +514,10 @@ def main():
     work = Path(args.work)
     work.mkdir(parents=True, exist_ok=True)
     grainmend = Grainmend(args.prefix)
-    # The first run makes the prefix; then a persistent server keeps Wine started.
+    # The first run makes the prefix and starts Wine for the others.
     warm = work / "warm-up.png"
     write_rgb(warm, np.full((64, 64, 3), 128, np.uint8))
     grainmend.run(warm, work / "warm-up-out.png")
-    grainmend.start_server()
 
     lines = [f"Grainmend bench, {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}, {os.cpu_count()} processors; "
              f"OpenCV {cv2.__version__}, scikit-image {__import__('skimage').__version__}, "

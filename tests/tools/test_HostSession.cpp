@@ -13,10 +13,12 @@
 #include "resources/PluginResources.h"
 #include "tools/host/DescriptorFile.h"
 #include "tools/host/HostSession.h"
+#include "tools/MemoryHostEnvironment.h"
 #include "tools/ToolsTestImages.h"
 
 using namespace gm::host;
 using namespace gm::filterhost;
+using gm::filterhost::testing::CMemoryEnvironment;
 
 namespace {
 
@@ -25,68 +27,6 @@ std::function<void(int16_t, FilterRecord*, int16_t*)> gStart;
 void Entry(int16_t selector, void* record, intptr_t*, int16_t* result) {
   if (selector == kSelectorStart && gStart) gStart(selector, static_cast<FilterRecord*>(record), result);
 }
-
-class CMemoryEnvironment : public CHostEnvironment {
- public:
-  CMemoryEnvironment() : mPipl(BuildPipl()), mTerminology(BuildTerminology()) {}
-
-  bool ReadModuleResources(const std::string&, CLoadedModule& out, std::string&) override {
-    out.pipl = mPipl;
-    out.hasTerminology = !mTerminology.empty();
-    out.terminology = mTerminology;
-    return true;
-  }
-  bool LoadModule(const std::string&, const std::string& entry, CLoadedModule& out, std::string& error) override {
-    if (entry != "PluginMain") {
-      error = "no entry " + entry;
-      return false;
-    }
-    out.binding.entry = Entry;
-    out.binding.path = "C:\\m.8bf";
-    return true;
-  }
-  bool ReadImage(const std::string& path, CRaster& out, std::string& error) override {
-    if (mOutOfMemoryIn == path) throw std::bad_alloc();
-    auto it = mImages.find(path);
-    if (it == mImages.end()) {
-      error = "no such file";
-      return false;
-    }
-    out = it->second;
-    return true;
-  }
-  bool WriteImage(const std::string& path, const CRaster& raster, std::string&, std::string&) override {
-    if (mOutOfMemoryIn == path) throw std::bad_alloc();
-    mImages[path] = raster;
-    return true;
-  }
-  bool ReadText(const std::string& path, std::string& out, std::string& error) override {
-    auto it = mTexts.find(path);
-    if (it == mTexts.end()) {
-      error = "no such file";
-      return false;
-    }
-    out = it->second;
-    return true;
-  }
-  bool WriteText(const std::string& path, const std::string& text, std::string&) override {
-    mTexts[path] = text;
-    return true;
-  }
-  bool CheckWritable(const std::string& path, std::string& error) override {
-    if (mUnwritable.count(path) == 0) return true;
-    error = "permission denied";
-    return false;
-  }
-  intptr_t OpenWindow(const std::string&, std::string&) override { return 0x100; }
-  CHostPlatform* Platform() override { return nullptr; }
-
-  std::vector<uint8_t> mPipl, mTerminology;
-  std::map<std::string, CRaster> mImages;
-  std::map<std::string, std::string> mTexts;
-  std::set<std::string> mUnwritable;
-  std::string mOutOfMemoryIn;  // the image file whose reading or writing runs out of memory
-};
 
 class HostSessionTest : public ::testing::Test {
  protected:
@@ -114,13 +54,9 @@ class HostSessionTest : public ::testing::Test {
   }
   bool Says(const std::string& text) const { return mSummary.find(text) != std::string::npos; }
   // What standard error shows.
-  bool Tells(const std::string& text) const {
-    for (const std::string& m : mOutcome.messages)
-      if (m.find(text) != std::string::npos) return true;
-    return false;
-  }
+  bool Tells(const std::string& text) const { return gm::filterhost::testing::Tells(mOutcome, text); }
 
-  CMemoryEnvironment mEnv;
+  CMemoryEnvironment mEnv{Entry};
   CHostReport mReport;
   CRunOutcome mOutcome;
   std::string mSummary;

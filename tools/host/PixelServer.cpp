@@ -117,20 +117,25 @@ Rect16 SelectionBounds(const CHostImage& image) {
   return Rect16{int16_t(top), int16_t(left), int16_t(bottom), int16_t(right)};
 }
 
-void CPixelServer::CBuffer::Allocate(size_t dataSize) {
+// Keeps the memory for the next request: a filter asks for one tile after another, and
+// fresh pages for each would cost more than the copying. Only the guard zone, and the
+// gaps at the ends of the rows when there are some, are filled: every other byte is
+// copied into by the request, and filling it first would double the work.
+void CPixelServer::CBuffer::Allocate(size_t dataSize, bool fillData) {
+  if (bytes.size() < dataSize + kGuardBytes) bytes.resize(dataSize + kGuardBytes);
   size = dataSize;
-  bytes.assign(dataSize + kGuardBytes, kGuardByte);
+  held = true;
+  std::fill(bytes.begin() + std::ptrdiff_t(fillData ? 0 : dataSize),
+            bytes.begin() + std::ptrdiff_t(dataSize + kGuardBytes), kGuardByte);
 }
 
-// Keeps the memory for the next request: a filter asks for one tile after another, and
-// fresh pages for each would cost more than the copying.
 void CPixelServer::CBuffer::Release() {
-  bytes.clear();
   size = 0;
+  held = false;
 }
 
 bool CPixelServer::CBuffer::GuardIntact() const {
-  for (size_t i = size; i < bytes.size(); ++i)
+  for (size_t i = size; i < size + kGuardBytes; ++i)
     if (bytes[i] != kGuardByte) return false;
   return true;
 }
@@ -321,7 +326,7 @@ bool CPixelServer::FillInput(FilterRecord& r) {
   const int32_t rowBytes = RowBytes(width, planes, sampleBytes);
   const size_t total = size_t(rowBytes) * ys.size();
   if (total > kMaxRequestBytes) return Bad("inRect " + RectText(r.inRect) + " is too large");
-  mIn.Allocate(total);
+  mIn.Allocate(total, rowBytes != width * planes * sampleBytes);
   const uint16_t pad = PadValue(r.inputPadding);
   const int16_t lo = ServedLoPlane("in", r.inLoPlane, r.inHiPlane);
   const std::vector<uint16_t*> sources = PlaneSamples(mSource, lo, planes);
@@ -354,7 +359,7 @@ bool CPixelServer::FillMask(FilterRecord& r) {
   const int32_t rowBytes = RowBytes(width, 1, 1);
   const size_t total = size_t(rowBytes) * ys.size();
   if (total > kMaxRequestBytes) return Bad("maskRect " + RectText(r.maskRect) + " is too large");
-  mMask.Allocate(total);
+  mMask.Allocate(total, rowBytes != width);
   const uint8_t pad = r.maskPadding < 0 ? 0 : uint8_t(r.maskPadding);
   for (size_t row = 0; row < ys.size(); ++row) {
     uint8_t* out = mMask.Data() + row * size_t(rowBytes);
@@ -376,7 +381,7 @@ void CPixelServer::HandOutOutput(FilterRecord& r) {
   const int32_t width = r.outRect.right - r.outRect.left;
   const int32_t height = r.outRect.bottom - r.outRect.top;
   const int32_t rowBytes = RowBytes(width, planes, sampleBytes);
-  mOut.buffer.Allocate(size_t(rowBytes) * size_t(height));
+  mOut.buffer.Allocate(size_t(rowBytes) * size_t(height), rowBytes != width * planes * sampleBytes);
   // The output buffer starts as the result so far, so what the filter leaves is kept.
   const int16_t lo = ServedLoPlane("out", r.outLoPlane, r.outHiPlane);
   const std::vector<uint16_t*> results = PlaneSamples(mResult, lo, planes);
@@ -424,9 +429,9 @@ void CPixelServer::Commit() {
 }
 
 void CPixelServer::CheckGuards() {
-  if (!mIn.bytes.empty() && !mIn.GuardIntact())
+  if (mIn.held && !mIn.GuardIntact())
     mReport.Problem("the filter wrote past the end of inData");
-  if (!mMask.bytes.empty() && !mMask.GuardIntact())
+  if (mMask.held && !mMask.GuardIntact())
     mReport.Problem("the filter wrote past the end of maskData");
 }
 

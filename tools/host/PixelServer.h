@@ -83,10 +83,13 @@ class CPixelServer {
 
  private:
   struct CBuffer {
-    std::vector<uint8_t> bytes;  // the data, then a guard zone
-    size_t size = 0;
+    std::vector<uint8_t> bytes;  // the data, then a guard zone; kept between requests
+    size_t size = 0;             // of the data handed out
+    bool held = false;           // handed out to the module
     uint8_t* Data() { return bytes.data(); }
-    void Allocate(size_t dataSize);
+    // `fillData`: the rows have gaps the request does not copy into, which must hold
+    // the guard bytes too.
+    void Allocate(size_t dataSize, bool fillData);
     void Release();
     bool GuardIntact() const;
   };

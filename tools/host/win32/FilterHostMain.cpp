@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,20 @@ std::unique_ptr<CUiDriver> LoadUiScript(const std::string& path) {
   return driver;
 }
 
+// COM serves the imaging codecs and windows (editors keep it started for their
+// plug-ins' windows). A silent run on portable pixmaps needs neither, and starting
+// it there makes Wine start its desktop process for the host: a tenth of a second,
+// and a process that holds the host's standard streams open for a second after the
+// host ended, so that a caller reading them waits.
+bool NeedsCom(const CHostOptions& options) {
+  const auto pixmap = [](const std::string& path) {
+    const EImageFormat format = ImageFormatForPath(path);
+    return path.empty() || format == EImageFormat::kPnm || format == EImageFormat::kPam;
+  };
+  return options.dialog || options.about || !options.uiScript.empty() || !pixmap(options.input) ||
+         !pixmap(options.output) || !pixmap(options.mask);
+}
+
 }  // namespace
 
 static int Run(int argc, wchar_t** argv);
@@ -161,7 +176,8 @@ static int Run(int argc, wchar_t** argv) {
   }
   std::unique_ptr<CUiDriver> driver;
   if (!options.uiScript.empty() && (driver = LoadUiScript(options.uiScript)) == nullptr) return kExitCannotRun;
-  CComScope com;
+  std::optional<CComScope> com;
+  if (NeedsCom(options)) com.emplace();
   CWin32Environment environment(driver.get());
   CHostReport report;
   gReport = &report;
