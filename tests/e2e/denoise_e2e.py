@@ -5,7 +5,7 @@ The images are written and read by Python's own zlib (pngio), not by the codecs 
 test, so a 16-bit PNG the host writes or reads wrongly shows. Each case is reported in
 GoogleTest's XML form (--xml), so the test tally counts the cases.
 
-usage: denoise_e2e.py --build-dir DIR [--xml FILE]
+usage: denoise_e2e.py --build-dir DIR [--xml FILE] [--shard K/N]
 """
 import argparse
 import glob
@@ -534,16 +534,30 @@ def write_xml(result, target, suite="denoise_e2e"):
         out.write('  </testsuite>\n</testsuites>\n')
 
 
+def all_cases(suite):
+    """The cases of a loaded suite, in the loader's order."""
+    for item in suite:
+        if isinstance(item, unittest.TestSuite):
+            yield from all_cases(item)
+        else:
+            yield item
+
+
 def run_cases(module, suite, prefix, setup):
     """Runs the test cases of the module with --build-dir and --xml from the command line;
     setup(build, work) gets the build folder and a work folder made for the run."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--build-dir", required=True)
     parser.add_argument("--xml")
+    parser.add_argument("--shard", default="1/1",
+                        help="K/N: run every N-th case from the K-th, so N programs share the cases")
     options = parser.parse_args()
+    shard, shards = (int(part) for part in options.shard.split("/"))
     with tempfile.TemporaryDirectory(prefix=prefix) as work:
         setup(os.path.abspath(options.build_dir), work)
-        cases = unittest.defaultTestLoader.loadTestsFromModule(module)
+        cases = unittest.TestSuite(
+            case for index, case in enumerate(all_cases(unittest.defaultTestLoader.loadTestsFromModule(module)))
+            if index % shards == shard - 1)
         result = unittest.TextTestRunner(resultclass=XmlResult, verbosity=2, stream=sys.stdout).run(cases)
     if options.xml:
         write_xml(result, options.xml, suite)
