@@ -7,6 +7,7 @@
 #include "dialogs/AutoUpdateAgent.h"
 #include "dialogs/GMPreferencesDialog.h"
 #include "dialogs/PresetManagerDialog.h"
+#include "dialogs/SaveParameterDialog.h"
 #include "window/ManagePresetsButton.h"
 
 namespace {
@@ -33,4 +34,5 @@ void InstallProductDialogs() {
   makers.updateAgent = &MakeUpdateAgent;
   CGMApplication::SetDialogMakers(makers);
   CManagePresetsButton::SetRunner(&RunPresetManager);
+  SetSavePresetRunner(&RunSaveParameterDialog);
 }

@@ -2,5 +2,6 @@
 // object (CGMApplication::SetDialogMakers).
 #pragma once
 
-// Installs the about boxes, the preferences dialog and the update check.
+// Installs the about boxes, the preferences dialog, the update check, and the runs of
+// the preset manager and the save-preset dialog the window opens.
 void InstallProductDialogs();
