@@ -26,6 +26,14 @@ constexpr int32_t kCommentHeight = 60;
 constexpr int32_t kSubsetNoteFont = 7;
 constexpr int32_t kCheckboxMargin = 20;
 
+// A row of a label and its field; the rows take the page's whole width, which the
+// label and a 250-pixel field fill.
+CFilterParamGroup* AddFieldRow(CGenericControl& page) {
+  CFilterParamGroup* row = AddFramelessGroup(page, true);
+  if (row != nullptr) row->SetMargin(0);
+  return row;
+}
+
 CFilterLabel* AddRowLabel(CGenericControl& row, const char* text, int32_t width) {
   CFilterLabel* label = row.AddLabel(text);
   if (label != nullptr) label->SetWidth(width);
@@ -72,7 +80,7 @@ void CSaveParameterDialog::BuildControls() {
 
 CEditDropDown* CSaveParameterDialog::AddTextRow(CGenericControl& page, const char* label, const char* toolTip,
                                                 const std::string& text, char* buffer, int32_t size) {
-  CFilterParamGroup* row = AddFramelessGroup(page, true);
+  CFilterParamGroup* row = AddFieldRow(page);
   if (row == nullptr) return nullptr;
   AddRowLabel(*row, label, kLabelWidth);
   auto field = std::make_unique<CEditDropDown>(row, nullptr, this);
@@ -86,7 +94,7 @@ CEditDropDown* CSaveParameterDialog::AddTextRow(CGenericControl& page, const cha
 }
 
 void CSaveParameterDialog::AddCommentRow(CGenericControl& page) {
-  CFilterParamGroup* row = AddFramelessGroup(page, true);
+  CFilterParamGroup* row = AddFieldRow(page);
   if (row == nullptr) return;
   AddRowLabel(*row, "注释", kCommentLabelWidth);
   auto box = std::make_unique<CTextBox>(row, fInitial.comment.c_str());

@@ -299,7 +299,11 @@ TEST_F(SaveParameterDialogTest, ThePageHoldsTheThreeFieldsAndACheckedBoxPerGroup
       }
     }
     EXPECT_EQ(boxes, (std::vector<std::string>{"降噪程度", "噪点减少", "细节", "频率", "色调和色彩范围"}));
-    // The rows do not overlap one another.
+    // Each field fits its row (nothing is cut off at the right), and the rows do not
+    // overlap one another.
+    for (CGenericControl* field : std::vector<CGenericControl*>{name, group, comment}) {
+      EXPECT_LE(field->GetRect()->right, field->GetParent()->GetRect()->right);
+    }
     EXPECT_LE(name->GetRect()->bottom, group->GetRect()->top);
     EXPECT_LE(group->GetRect()->bottom, comment->GetRect()->top);
     EXPECT_LE(comment->GetRect()->bottom, subsets->GetRect()->top);
