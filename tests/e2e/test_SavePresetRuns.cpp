@@ -170,18 +170,7 @@ TEST_F(SavePresetRuns, ASavedPresetIsListedAsCurrentAndChoosingItAgainGivesTheIm
   EXPECT_NE(bytes.find("\xB5\xCD\xB9\xE2 ISO 3200"), std::string::npos);  // 低光 ISO 3200
 
   // The image OK wrote is a run's with the saved values, not one with the later 70.
-  const std::string withSaved = WorkFile("save-silent-90.png"), withLater = WorkFile("save-silent-70.png");
-  for (const auto& [value, path] : {std::pair{"stvK=90", withSaved}, std::pair{"stvK=70", withLater}}) {
-    GetFileSystem()->RemoveFile(mFolder + "\\LastUsed.xml");
-    const CHostRun silent = RunHost(GM_FILTER_MODULE, {"--set", value, "--play-info", "2", kNoisy, path});
-    ASSERT_EQ(silent.exit, kExitSuccess) << silent.output;
-  }
-  CRaster windowImage, savedImage, laterImage;
-  ASSERT_TRUE(ReadRaster(out, windowImage));
-  ASSERT_TRUE(ReadRaster(withSaved, savedImage));
-  ASSERT_TRUE(ReadRaster(withLater, laterImage));
-  EXPECT_TRUE(windowImage.samples == savedImage.samples);
-  EXPECT_FALSE(windowImage.samples == laterImage.samples);
+  ExpectImageOfSettings(out, kNoisy, {"--set", "stvK=90"}, {"--set", "stvK=70"}, "save-roundtrip");
 }
 
 TEST_F(SavePresetRuns, APresetFolderThatCannotBeWrittenIsReportedAndTheDialogStaysOpen) {
