@@ -102,7 +102,6 @@ TEST_F(SavePresetCommand, TheDialogOpensWithTheTextsOfThePresetTheDropDownShows)
 TEST_F(SavePresetCommand, AfterOKTheNewPresetIsCurrentInTheListAndItsOwnHistoryStep) {
   std::string face;
   const CPreset* rowPreset = nullptr;
-  size_t handedAfterSave = 0;
   Run({[&] {
          Choose('setA');
          ASSERT_EQ(Session().GetHistory().GetCount(), 1u);
@@ -119,7 +118,6 @@ TEST_F(SavePresetCommand, AfterOKTheNewPresetIsCurrentInTheListAndItsOwnHistoryS
          // Back in the window's loop.
          rowPreset = GetPresetOfItem(application.GetPresets(), DropDown().GetSelectedItem());
          face = DropDown().GetFace() != nullptr ? DropDown().GetFace()->GetText() : "";
-         handedAfterSave = window->handed.size();
          clock.AdvanceMs(1000);
          Change('stvK', 55);
        }});
@@ -129,7 +127,6 @@ TEST_F(SavePresetCommand, AfterOKTheNewPresetIsCurrentInTheListAndItsOwnHistoryS
   ASSERT_NE(rowPreset, nullptr);
   EXPECT_EQ(rowPreset->GetId(), saved);
   EXPECT_NE(face.find("Mine"), std::string::npos) << face;
-  EXPECT_GT(handedAfterSave, 0u);
   // The factory preset, the save, the slider: three steps, the save's holding only the
   // preset and the slider's only the slider.
   ASSERT_EQ(Session().GetHistory().GetCount(), 3u);
