@@ -231,7 +231,9 @@ void CTabBar::OnLeftButtonDown(CPoint point) {
       return;
     }
   }
-  if (SelectTab(TabIndexAt(point))) {
+  // A press beside the tabs selects nothing: the current tab stays current.
+  const int32_t index = TabIndexAt(point);
+  if (index >= 0 && SelectTab(index)) {
     Invalidate(false, false);
     if (CGenericDialog* root = GetRoot()) root->Relayout(true);
   }

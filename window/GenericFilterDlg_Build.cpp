@@ -12,6 +12,7 @@
 #include "toolkit/FilterParamGroup.h"
 #include "toolkit/PushButtons.h"
 #include "toolkit/SimpleControls.h"
+#include "window/ContextMenuProviders.h"
 #include "window/FilterPresetDropDown.h"
 #include "window/GenericFilterDlg.h"
 #include "window/ImageView.h"
@@ -236,6 +237,7 @@ void CGenericFilterDlg::BuildPreviewTabBar() {
   fPreviewTabBar->SetVertAlign(kAlignNear);
   fPreviewTabBar->SetTopOffset(0);
   fPreviewTabBar->SetRightOffset(0);
+  fPreviewTabBar->SetContextMenuProvider(C1255ContextMenuProvider::Acquire(kPreviewTabMenuName));
 }
 
 void CGenericFilterDlg::SetUpImageView() {
@@ -249,6 +251,7 @@ void CGenericFilterDlg::SetUpImageView() {
   }
   fImageView->SetImageFilter(filter);
   if (filter != nullptr) filter->AddHandler(fImageView);
+  fImageView->SetContextMenuProvider(C1259ContextMenuProvider::Acquire(kImageViewMenuName));
   fImageView->SetHorzAlign(kAlignFillOffsets);
   fImageView->SetVertAlign(kAlignFillOffsets);
   // The preview tabs sit above the view.

@@ -9,13 +9,13 @@
 #include <memory>
 
 #include "app/Application.h"
-#include "toolkit/ContextMenu.h"
 #include "toolkit/FilterCheckbox.h"
 #include "toolkit/FilterDropDown.h"
 #include "toolkit/FilterParamGroup.h"
 #include "toolkit/FilterSlider.h"
 #include "toolkit/SimpleControls.h"
 #include "toolkit/TabBar.h"
+#include "window/ContextMenuProviders.h"
 #include "window/GrainmendFilter.h"
 
 namespace {
@@ -23,11 +23,6 @@ namespace {
 constexpr int32_t kGroupPadding = 10;
 constexpr int32_t kPageHeight = 350;
 constexpr int32_t kRangePageIndex = 2;
-// The menus of the sliders: levels, detail, sharpening and contrast take the one of
-// plain values, the reductions the one of percentages.
-constexpr const char* kLevelMenu = "C1239ContextMenuProvider";
-constexpr const char* kReductionMenu = "C1240ContextMenuProvider";
-
 // A run of sliders of one kind: level sliders (plain numbers) or reduction sliders
 // (percentages).
 struct CSliderRun {
@@ -46,10 +41,10 @@ void AddSliders(CGenericControl& group, const CSliderRun& run, CValueList& value
   for (int32_t id : run.ids) {
     CFilterSlider* slider = group.AddValueSlider(nullptr, id, run.percent, values);
     if (slider == nullptr) continue;
-    // The menus are registered by the window's context menus; a slider without one
-    // shows none.
-    slider->SetContextMenuProvider(AcquireContextMenuProvider(
-        run.percent ? kReductionMenu : kLevelMenu, [] { return std::unique_ptr<CContextMenuProvider>(); }));
+    // Levels, detail, sharpening and contrast take the menu of plain values, the
+    // reductions the one of percentages.
+    slider->SetContextMenuProvider(run.percent ? C1240ContextMenuProvider::Acquire(kReductionSliderMenuName)
+                                               : C1239ContextMenuProvider::Acquire(kLevelSliderMenuName));
   }
 }
 

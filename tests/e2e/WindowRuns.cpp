@@ -23,6 +23,15 @@ bool ReadQuoted(std::istream& in, std::string& out) {
   return false;
 }
 
+// A dump's whole text.
+bool ReadText(const std::string& path, std::istringstream& text) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ReadFileBytes(Utf8ToWide(path), bytes, error)) return false;
+  text.str(std::string(bytes.begin(), bytes.end()));
+  return true;
+}
+
 }  // namespace
 
 std::string QuoteForScript(const std::string& text) {
@@ -49,10 +58,8 @@ const CDumpChild* CWindowDump::Find(const std::string& text) const {
 }
 
 bool ReadWindowDump(const std::string& path, CWindowDump& out) {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!ReadFileBytes(Utf8ToWide(path), bytes, error)) return false;
-  std::istringstream text(std::string(bytes.begin(), bytes.end()));
+  std::istringstream text;
+  if (!ReadText(path, text)) return false;
   std::string line;
   out = CWindowDump{};
   while (std::getline(text, line)) {
@@ -79,6 +86,67 @@ bool ReadWindowDump(const std::string& path, CWindowDump& out) {
     if (in.fail()) return false;
   }
   return !out.title.empty();
+}
+
+const CMenuDumpItem* CMenuDump::Find(const std::string& label) const {
+  const CMenuDumpItem* found = nullptr;
+  for (const CMenuDumpItem& item : items) {
+    if (item.kind == CMenuDumpItem::EKind::kSeparator || item.label != label) continue;
+    if (found != nullptr) return nullptr;
+    found = &item;
+  }
+  return found;
+}
+
+std::vector<std::string> CMenuDump::Lines() const {
+  std::vector<std::string> lines;
+  for (const CMenuDumpItem& item : items) {
+    const std::string indent(size_t(item.depth) * 2, ' ');
+    switch (item.kind) {
+      case CMenuDumpItem::EKind::kSeparator: lines.push_back(indent + "-"); break;
+      case CMenuDumpItem::EKind::kPopup: lines.push_back(indent + "> " + item.label); break;
+      case CMenuDumpItem::EKind::kItem:
+        lines.push_back(indent + item.label + (item.shortcut.empty() ? "" : "\t" + item.shortcut) + " " +
+                        std::to_string(item.id));
+        break;
+    }
+  }
+  return lines;
+}
+
+bool ReadMenuDump(const std::string& path, CMenuDump& out) {
+  std::istringstream text;
+  if (!ReadText(path, text)) return false;
+  std::string line;
+  out = CMenuDump{};
+  while (std::getline(text, line)) {
+    CMenuDumpItem item;
+    const size_t words = line.find_first_not_of(' ');
+    if (words == std::string::npos) continue;
+    item.depth = int32_t(words / 2);
+    std::istringstream in(line.substr(words));
+    std::string kind, enabled, mark;
+    in >> kind;
+    if (kind == "separator") {
+      item.kind = CMenuDumpItem::EKind::kSeparator;
+    } else if (kind == "popup") {
+      item.kind = CMenuDumpItem::EKind::kPopup;
+      if (!ReadQuoted(in, item.label)) return false;
+      in >> enabled >> mark;
+      item.checked = mark == "open";
+    } else if (kind == "item") {
+      in >> item.id;
+      if (!ReadQuoted(in, item.label) || !ReadQuoted(in, item.shortcut)) return false;
+      in >> enabled >> mark;
+      item.checked = mark == "checked";
+    } else {
+      return false;
+    }
+    item.enabled = enabled == "enabled";
+    if (in.fail()) return false;
+    out.items.push_back(item);
+  }
+  return true;
 }
 
 CHostRun RunWindow(const std::string& name, const std::vector<std::string>& script,

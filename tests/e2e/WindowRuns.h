@@ -41,6 +41,29 @@ struct CWindowDump {
 
 bool ReadWindowDump(const std::string& path, CWindowDump& out);
 
+// One line of a dump of the open popup menu (dump-menu): an item, a separator or a
+// submenu item, at its depth (0 for the menu's own items, 1 for its submenus' items).
+struct CMenuDumpItem {
+  enum class EKind { kItem, kSeparator, kPopup } kind = EKind::kItem;
+  int32_t depth = 0;
+  int32_t id = 0;
+  std::string label;     // UTF-8
+  std::string shortcut;  // the text after the tab, UTF-8
+  bool enabled = false;
+  bool checked = false;  // an item's check mark; a submenu item's submenu shown
+};
+
+struct CMenuDump {
+  std::vector<CMenuDumpItem> items;
+  // The one item with the label; null when there is none or more than one.
+  const CMenuDumpItem* Find(const std::string& label) const;
+  // The lines as "LABEL\tSHORTCUT ID" for items, "-" for separators, "> LABEL" for
+  // submenu items, each indented by two blanks a depth.
+  std::vector<std::string> Lines() const;
+};
+
+bool ReadMenuDump(const std::string& path, CMenuDump& out);
+
 // Writes the script (UTF-8 lines) and runs the real module with the window shown:
 // --dialog --ui-script SCRIPT, then the arguments.
 CHostRun RunWindow(const std::string& name, const std::vector<std::string>& script,

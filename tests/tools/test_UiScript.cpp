@@ -102,6 +102,17 @@ TEST(UiScript, DefaultsOfTheOptionalArguments) {
   EXPECT_EQ(screen.kind, EUiStep::kScreenshot);
   EXPECT_EQ(screen.count, 1);
   EXPECT_EQ(screen.text, "b c.png");
+  // The menu steps wait for a menu to open.
+  const CUiStep menu = One("dump-menu menu.txt");
+  EXPECT_EQ(menu.kind, EUiStep::kDumpMenu);
+  EXPECT_EQ(menu.text, "menu.txt");
+  EXPECT_EQ(menu.ms, kDefaultMenuWaitMs);
+  EXPECT_EQ(One("dump-menu \"a b.txt\" 900").ms, 900);
+  const CUiStep choose = One("choose-menu \"5 \xE9\xA2\x84\xE8\xA7\x88\"");  // "5 预览"
+  EXPECT_EQ(choose.kind, EUiStep::kChooseMenu);
+  EXPECT_EQ(choose.text, "5 \xE9\xA2\x84\xE8\xA7\x88");
+  EXPECT_EQ(choose.ms, kDefaultMenuWaitMs);
+  EXPECT_EQ(One("choose-menu \"Undo\" 250").ms, 250);
   EXPECT_TRUE(ParseOk("\xEF\xBB\xBFwait 1\n").size() == 1);  // a byte-order mark first
   EXPECT_TRUE(ParseOk("").empty());
   EXPECT_TRUE(ParseOk("# only comments\n\n   \n").empty());
@@ -172,6 +183,10 @@ TEST(UiScript, BadLinesAreRefusedWithTheirNumbers) {
       {"screenshot\n", "line 1: screenshot needs a file name"},
       {"screenshot-screen\n", "line 1: screenshot-screen needs a file name"},
       {"dump \"\"\n", "line 1: dump needs a file name"},
+      {"dump-menu\n", "line 1: dump-menu needs a file name"},
+      {"dump-menu m.txt soon\n", "line 1: dump-menu needs milliseconds"},
+      {"choose-menu Undo\n", "line 1: choose-menu needs an item's label in double quotes"},
+      {"choose-menu \"Undo\" 1 2\n", "line 1: choose-menu takes no more than it was given: 2"},
       {"close now\n", "line 1: close takes no more than it was given: now"},
   };
   for (const auto& c : cases) {

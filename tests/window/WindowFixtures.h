@@ -14,7 +14,9 @@
 #include "model/Clock.h"
 #include "model/FakeTimerBackend.h"
 #include "toolkit/HeadlessBackend.h"
+#include "toolkit/FilterParamGroup.h"
 #include "window/GrainmendFilter.h"
+#include "window/ImageView.h"
 
 class CRecordingFilter : public CGrainmendFilter {
  public:
@@ -34,6 +36,23 @@ class CRecordingFilter : public CGrainmendFilter {
 
   std::vector<CHandOver> handed;
   int undoRefreshes = 0;
+};
+
+// A view whose best fit differs from every fixed zoom, so that best fit and 100 % (by
+// Ctrl+0 and Ctrl+Alt+0, or by the view's menu) differ; and the recording window
+// with it.
+inline constexpr float kFittedBestFit = 37.5f;
+class CFittedView : public CImageView {
+ public:
+  using CImageView::CImageView;
+  float GetBestFitZoom() override { return kFittedBestFit; }
+};
+class CFittedViewFilter : public CRecordingFilter {
+ public:
+  using CRecordingFilter::CRecordingFilter;
+  CImageView* CreateImageView(CFilterParamGroup* container) override {
+    return static_cast<CImageView*>(container->AddChild(std::make_unique<CFittedView>(container)));
+  }
 };
 
 class CWindowTest : public ::testing::Test, public CHeadlessTest {

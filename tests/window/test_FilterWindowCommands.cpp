@@ -19,25 +19,15 @@
 
 namespace {
 
-constexpr float kBestFit = 37.5f;
+constexpr float kBestFit = kFittedBestFit;
 
-// A view whose best fit differs from 100 %, so that Ctrl+0 and Ctrl+Alt+0 differ.
-class CFittedView : public CImageView {
- public:
-  using CImageView::CImageView;
-  float GetBestFitZoom() override { return kBestFit; }
-};
-
-class CCommandWindow : public CRecordingFilter {
+class CCommandWindow : public CFittedViewFilter {
  public:
   struct CBracketing {
     int32_t valueId, count, step;
     bool replace;
   };
-  using CRecordingFilter::CRecordingFilter;
-  CImageView* CreateImageView(CFilterParamGroup* container) override {
-    return static_cast<CImageView*>(container->AddChild(std::make_unique<CFittedView>(container)));
-  }
+  using CFittedViewFilter::CFittedViewFilter;
   void GenerateBracketing(int32_t valueId, int32_t count, int32_t step, bool replace) override {
     bracketing.push_back({valueId, count, step, replace});
   }

@@ -189,6 +189,9 @@ class CStepParser {
       return Path(error) && Done(error, EUiStep::kScreenshot);
     }
     if (verb == "dump") return Path(error) && Done(error, EUiStep::kDump);
+    if (verb == "dump-menu") return Path(error) && OptionalMs(kDefaultMenuWaitMs, error) && Done(error, EUiStep::kDumpMenu);
+    if (verb == "choose-menu")
+      return Text("an item's label", error) && OptionalMs(kDefaultMenuWaitMs, error) && Done(error, EUiStep::kChooseMenu);
     if (verb == "close") return Done(error, EUiStep::kClose);
     error = "unknown step " + (mTokens[0].quoted ? "\"" + mTokens[0].text + "\"" : mTokens[0].text);
     return false;

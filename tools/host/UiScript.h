@@ -28,6 +28,12 @@
 //   screenshot-screen PATH     PNG of the screen over the current window and the visible
 //                              windows it owns (an open popup list)
 //   dump PATH                  the current window and its child windows as text
+//   dump-menu PATH [MS]        the open popup menu as text, one item a line with its id,
+//                              label, shortcut text and state, the items of its
+//                              submenus indented under them (waits for a menu to open)
+//   choose-menu "LABEL" [MS]   chooses the item of the open popup menu with that label
+//                              (the text before the shortcut) by the mouse, opening the
+//                              submenus on its way; a submenu item is only opened
 //   close                      WM_CLOSE to the current window
 //
 // Texts are in double quotes (\" and \\ inside stand for " and \, any other backslash
@@ -58,6 +64,8 @@ enum class EUiStep {
   kWheel,
   kScreenshot,
   kDump,
+  kDumpMenu,
+  kChooseMenu,
   kClose,
 };
 
@@ -85,6 +93,7 @@ struct CUiStep {
 
 constexpr int32_t kDefaultWindowWaitMs = 15000;
 constexpr int32_t kDefaultIdleWaitMs = 5000;
+constexpr int32_t kDefaultMenuWaitMs = 5000;
 constexpr int32_t kDefaultDragMoves = 8;
 constexpr int32_t kLongestWaitMs = 600000;
 

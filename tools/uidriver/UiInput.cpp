@@ -67,6 +67,14 @@ bool PostMouse(UINT message, POINT screen, WPARAM wParam) {
   return PostMessageA(target, message, wParam, MAKELPARAM(client.x, client.y)) != FALSE;
 }
 
+bool PostMenuMouse(UINT message, POINT screen, WPARAM wParam) {
+  SetCursorPos(screen.x, screen.y);
+  HWND target = GetCapture();
+  if (target == nullptr) target = WindowFromPoint(screen);
+  if (target == nullptr) return false;
+  return PostMessageA(target, message, wParam, MAKELPARAM(screen.x, screen.y)) != FALSE;
+}
+
 bool PostWheel(POINT screen, int16_t delta, WPARAM keys) {
   SetCursorPos(screen.x, screen.y);
   HWND target = KeyTarget();

@@ -26,6 +26,9 @@ WPARAM MouseKeyFlags();
 // the capture, else the one under the point, in its client coordinates. False when
 // no window is there.
 bool PostMouse(UINT message, POINT screen, WPARAM wParam = 0);
+// The same while a popup menu tracks the mouse: its loop takes the point of a mouse
+// message as a screen point, as the system delivers them in menu mode.
+bool PostMenuMouse(UINT message, POINT screen, WPARAM wParam = 0);
 // The wheel goes to the focused window (the active one when none has the focus).
 bool PostWheel(POINT screen, int16_t delta, WPARAM keys = 0);
 // Posts a key message to the focused window (the active one when none has it).

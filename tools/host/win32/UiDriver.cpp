@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "tools/host/HostSession.h"
+#include "tools/host/win32/UiMenus.h"
 #include "tools/host/win32/Win32Files.h"
 #include "tools/uidriver/UiInput.h"
 #include "tools/uidriver/UiScreenshot.h"
@@ -49,18 +50,6 @@ std::string WindowText(HWND window) {
   char text[1024] = {};
   GetWindowTextA(window, text, int(sizeof text));
   return text;
-}
-
-// A window text (code page 936) in UTF-8 for the dump, quoted as the script quotes.
-std::string QuotedUtf8(const std::string& ansi) {
-  std::wstring wide;
-  CodePageToWide(ansi, kCodePage, false, wide);
-  std::string out = "\"";
-  for (char c : WideToUtf8(wide)) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c == '\n' ? ' ' : c == '\r' ? ' ' : c;
-  }
-  return out + "\"";
 }
 
 struct CFoundWindow {
@@ -134,8 +123,11 @@ RECT AreaWithOwnedWindows(HWND window) {
 }
 
 bool IsInputStep(EUiStep kind) {
-  return kind != EUiStep::kWaitWindow && kind != EUiStep::kWait && kind != EUiStep::kWaitIdle;
+  return kind != EUiStep::kWaitWindow && kind != EUiStep::kWait && kind != EUiStep::kWaitIdle &&
+         kind != EUiStep::kDumpMenu;
 }
+
+POINT CentreOf(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 }  // namespace
 
@@ -152,7 +144,8 @@ bool CUiDriver::Prepare(std::vector<CUiStep> steps, std::string& error) {
     const CUiStep& step = mSteps[i];
     const std::string line = "line " + std::to_string(step.line) + ": ";
     if (!CodePageToWide(step.text, CP_UTF8, true, mWide[i])) return error = line + "the text is not UTF-8", false;
-    const bool compared = step.kind == EUiStep::kWaitWindow || step.kind == EUiStep::kClickText;
+    const bool compared = step.kind == EUiStep::kWaitWindow || step.kind == EUiStep::kClickText ||
+                          step.kind == EUiStep::kChooseMenu;
     if (compared && !WideToCodePage(mWide[i], kCodePage, mAnsi[i]))
       return error = line + "the text has characters that code page 936 cannot hold", false;
   }
@@ -209,6 +202,8 @@ void CUiDriver::Tick() {
     mStarted = GetTickCount();
     mPhase = 0;
     mIdleTicks = 0;
+    mMenuOpening = nullptr;
+    mMouseOnMenu = mSteps[mNext].kind == EUiStep::kChooseMenu;
   }
   switch (Run(mSteps[mNext])) {
     case EProgress::kDone:
@@ -247,6 +242,8 @@ CUiDriver::EProgress CUiDriver::Run(const CUiStep& step) {
     case EUiStep::kWheel: return Wheel(step);
     case EUiStep::kScreenshot: return Screenshot(step);
     case EUiStep::kDump: return Dump(step);
+    case EUiStep::kDumpMenu: return DumpMenu(step);
+    case EUiStep::kChooseMenu: return ChooseMenu(step);
     case EUiStep::kClose:
       if (!HaveWindow()) return EProgress::kFailed;
       PostMessageA(mWindow, WM_CLOSE, 0, 0);
@@ -355,7 +352,9 @@ CUiDriver::EProgress CUiDriver::PostPlannedMouse() {
   const auto [screen, message] = mMouse[size_t(mPhase)];
   const auto [button, down] = ButtonChangeOf(message);
   if (button != 0) uidriver::SetKeyState(button, down);
-  if (!uidriver::PostMouse(message, screen, uidriver::MouseKeyFlags()))
+  const bool posted = mMouseOnMenu ? uidriver::PostMenuMouse(message, screen, uidriver::MouseKeyFlags())
+                                   : uidriver::PostMouse(message, screen, uidriver::MouseKeyFlags());
+  if (!posted)
     return Fail("no window at the screen point " + std::to_string(screen.x) + ", " + std::to_string(screen.y));
   return ++mPhase >= int32_t(mMouse.size()) ? EProgress::kDone : EProgress::kNotYet;
 }
@@ -375,7 +374,7 @@ CUiDriver::EProgress CUiDriver::ClickText(const CUiStep& step) {
     }
     RECT r{};
     GetWindowRect(matches[0], &r);
-    const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    const POINT centre = CentreOf(r);
     mMouse = {{centre, WM_MOUSEMOVE}, {centre, WM_LBUTTONDOWN}, {centre, WM_LBUTTONUP}};
   }
   return PostPlannedMouse();
@@ -484,7 +483,7 @@ CUiDriver::EProgress CUiDriver::Dump(const CUiStep& step) {
   RECT outer{}, client{};
   GetWindowRect(mWindow, &outer);
   GetClientRect(mWindow, &client);
-  std::string text = "window " + QuotedUtf8(WindowText(mWindow)) + " " + std::to_string(outer.left) + " " +
+  std::string text = "window " + QuotedUtf8(WindowText(mWindow), kCodePage) + " " + std::to_string(outer.left) + " " +
                      std::to_string(outer.top) + " " + std::to_string(outer.right - outer.left) + " " +
                      std::to_string(outer.bottom - outer.top) + " client " + std::to_string(client.right) + " " +
                      std::to_string(client.bottom) + "\n";
@@ -492,7 +491,7 @@ CUiDriver::EProgress CUiDriver::Dump(const CUiStep& step) {
     char className[256] = {};
     GetClassNameA(child, className, int(sizeof className));
     const RECT r = RectInClient(mWindow, child);
-    text += std::string("child ") + className + " " + QuotedUtf8(WindowText(child)) + " " + std::to_string(r.left) +
+    text += std::string("child ") + className + " " + QuotedUtf8(WindowText(child), kCodePage) + " " + std::to_string(r.left) +
             " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " + std::to_string(r.bottom) +
             (IsWindowVisible(child) ? " visible" : " hidden") + (IsWindowEnabled(child) ? " enabled" : " disabled") +
             "\n";
@@ -501,6 +500,79 @@ CUiDriver::EProgress CUiDriver::Dump(const CUiStep& step) {
   if (!WriteFileBytes(Utf8ToWide(step.text), text.data(), text.size(), error))
     return Fail("cannot write the dump " + step.text + ": " + error);
   return EProgress::kDone;
+}
+
+// ---- Popup menus ----------------------------------------------------------------------------
+
+// Until a menu opens: not yet, or a failure once the step's time is up.
+CUiDriver::EProgress CUiDriver::WaitForMenu(const CUiStep& step) {
+  if (GetTickCount() - mStarted < DWORD(step.ms)) return EProgress::kNotYet;
+  return Fail("no popup menu opened within " + std::to_string(step.ms) + " ms");
+}
+
+// The open menu as text, once one is open.
+CUiDriver::EProgress CUiDriver::DumpMenu(const CUiStep& step) {
+  const std::vector<COpenMenu> open = OpenPopupMenus();
+  const COpenMenu root = RootPopupMenu(open);
+  if (root.menu == nullptr) return WaitForMenu(step);
+  const std::string text = DescribeMenu(root.menu, open, kCodePage);
+  std::string error;
+  if (!WriteFileBytes(Utf8ToWide(step.text), text.data(), text.size(), error))
+    return Fail("cannot write the menu dump " + step.text + ": " + error);
+  return EProgress::kDone;
+}
+
+// A choice goes as a user makes it with the mouse: a click on each submenu item on the
+// way that is not open yet (its submenu opens on a later tick), then on the item; a
+// submenu item chosen is only opened. The events of one click go one a tick; then the
+// menus are looked at again.
+CUiDriver::EProgress CUiDriver::ChooseMenu(const CUiStep& step) {
+  if (mPhase == 0) return PlanMenuClick(step);
+  const EProgress posted = PostPlannedMouse();
+  if (posted != EProgress::kDone || mMenuItemClicked) return posted;
+  mPhase = 0;
+  return EProgress::kNotYet;
+}
+
+CUiDriver::EProgress CUiDriver::PlanMenuClick(const CUiStep& step) {
+  const std::vector<COpenMenu> open = OpenPopupMenus();
+  const COpenMenu root = RootPopupMenu(open);
+  if (root.menu == nullptr) return WaitForMenu(step);
+  const std::vector<std::vector<CMenuStep>> found = FindMenuItems(root.menu, mAnsi[mNext]);
+  if (found.size() != 1) {
+    return Fail(found.empty() ? "the open menu has no item \"" + step.text + "\""
+                              : "the open menu has " + std::to_string(found.size()) + " items \"" + step.text + "\"");
+  }
+  // The submenus on the way open one by one; a submenu item chosen is done once open.
+  const std::vector<CMenuStep>& way = found[0];
+  for (size_t i = 0; i < way.size(); ++i) {
+    const CMenuStep& item = way[i];
+    HMENU submenu = GetSubMenu(item.menu, item.position);
+    if (submenu != nullptr && WindowShowing(open, submenu) != nullptr) {
+      if (i + 1 == way.size()) return EProgress::kDone;
+      continue;
+    }
+    // A submenu clicked open opens on a later tick: it is not clicked again meanwhile.
+    if (submenu != nullptr && submenu == mMenuOpening) {
+      if (GetTickCount() - mStarted < DWORD(step.ms)) return EProgress::kNotYet;
+      return Fail("the submenu on the way to \"" + step.text + "\" did not open within " + std::to_string(step.ms) +
+                  " ms");
+    }
+    if (submenu == nullptr && !IsMenuItemEnabled(item)) return Fail("the menu item \"" + step.text + "\" is disabled");
+    mMenuItemClicked = submenu == nullptr;
+    mMenuOpening = submenu;
+    return PostMenuClick(item, WindowShowing(open, item.menu), step);
+  }
+  return Fail("the open menu has no way to \"" + step.text + "\"");
+}
+
+CUiDriver::EProgress CUiDriver::PostMenuClick(const CMenuStep& item, HWND shownIn, const CUiStep& step) {
+  RECT r{};
+  if (shownIn == nullptr || !GetMenuItemRect(shownIn, item.menu, UINT(item.position), &r))
+    return Fail("the menu item on the way to \"" + step.text + "\" has no place on the screen");
+  const POINT centre = CentreOf(r);
+  mMouse = {{centre, WM_MOUSEMOVE}, {centre, WM_LBUTTONDOWN}, {centre, WM_LBUTTONUP}};
+  return PostPlannedMouse();
 }
 
 }  // namespace gm::filterhost

@@ -15,6 +15,7 @@
 
 #include "model/win32/Windows.h"
 #include "tools/host/UiScript.h"
+#include "tools/host/win32/UiMenus.h"
 
 namespace gm::filterhost {
 
@@ -62,6 +63,8 @@ class CUiDriver {
   EProgress Wheel(const CUiStep& step);
   EProgress Screenshot(const CUiStep& step);
   EProgress Dump(const CUiStep& step);
+  EProgress DumpMenu(const CUiStep& step);
+  EProgress ChooseMenu(const CUiStep& step);
 
   // A point of the current window's client area on the screen.
   bool ClientPoint(int32_t x, int32_t y, POINT& screen);
@@ -70,6 +73,11 @@ class CUiDriver {
   EProgress PostPlannedMouse();
   // One key event of the sequence planned for the running step.
   EProgress PostPlannedKey();
+  // The mouse's way to the next item of a choice in the open menu: a click on a submenu
+  // item that is not open yet, else on the item itself.
+  EProgress PlanMenuClick(const CUiStep& step);
+  EProgress WaitForMenu(const CUiStep& step);
+  EProgress PostMenuClick(const CMenuStep& item, HWND shownIn, const CUiStep& step);
 
   CErrorSink mSink;
   std::vector<CUiStep> mSteps;
@@ -90,6 +98,9 @@ class CUiDriver {
   std::vector<std::pair<POINT, UINT>> mMouse;
   std::vector<CInputEvent> mKeys;
   CKeySpec mHeldBefore;                // the modifiers held before a wheel step set its own
+  bool mMenuItemClicked = false;       // a choose-menu's planned click is on the item itself
+  HMENU mMenuOpening = nullptr;        // the submenu a choose-menu's click opens
+  bool mMouseOnMenu = false;           // the planned mouse events go to an open menu
 };
 
 }  // namespace gm::filterhost

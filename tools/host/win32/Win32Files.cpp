@@ -56,6 +56,17 @@ std::string WideToUtf8(const std::wstring& text) {
   return out;
 }
 
+std::string QuotedUtf8(const std::string& text, uint32_t codePage) {
+  std::wstring wide;
+  CodePageToWide(text, codePage, false, wide);
+  std::string out = "\"";
+  for (char c : WideToUtf8(wide)) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c == '\n' || c == '\r' ? ' ' : c;
+  }
+  return out + "\"";
+}
+
 bool WideToCodePage(const std::wstring& text, uint32_t codePage, std::string& out) {
   out.clear();
   if (text.empty()) return true;

@@ -13,6 +13,9 @@ bool CodePageToWide(const std::string& text, uint32_t codePage, bool strict, std
 // UTF-16 in a code page; false when a character has no representation there.
 bool WideToCodePage(const std::wstring& text, uint32_t codePage, std::string& out);
 std::string WideToUtf8(const std::wstring& text);
+// A text of a window or menu (in the code page) in UTF-8 for a dump, in double quotes
+// with " and \ escaped as the UI scripts write them, line breaks as blanks.
+std::string QuotedUtf8(const std::string& text, uint32_t codePage);
 // The path in the ANSI code page; false when a character has no representation there.
 bool WideToAnsi(const std::wstring& text, std::string& out);
 
