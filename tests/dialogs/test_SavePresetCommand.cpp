@@ -14,6 +14,7 @@
 #include "tests/model/MemoryFileSystem.h"
 #include "tests/window/WindowFixtures.h"
 #include "toolkit/EditDropDown.h"
+#include "toolkit/FilterSlider.h"
 #include "window/FilterCommands.h"
 #include "window/FilterPresetDropDown.h"
 #include "window/ManagePresetsButton.h"
@@ -97,6 +98,22 @@ TEST_F(SavePresetCommand, TheDialogOpensWithTheTextsOfThePresetTheDropDownShows)
   }
   // Cancel saved nothing.
   EXPECT_EQ(files.GetWriteCount(), 1);
+}
+
+// A slider's menu item sends the command from the slider up to the window.
+TEST_F(SavePresetCommand, TheCommandFromASliderOpensTheDialogToo) {
+  bool opened = false;
+  Run({[&] {
+         CFilterSlider* slider = FindControl<CFilterSlider>(*window, "亮度");
+         ASSERT_NE(slider, nullptr);
+         EXPECT_TRUE(slider->OnCommand(slider, CPoint{}, kCommandSavePreset));
+       },
+       [&] {
+         CSaveParameterDialog* dialog = OpenDialog();
+         opened = dialog != nullptr;
+         if (dialog != nullptr) dialog->HandleCommandId(2);
+       }});
+  EXPECT_TRUE(opened);
 }
 
 TEST_F(SavePresetCommand, AfterOKTheNewPresetIsCurrentInTheListAndItsOwnHistoryStep) {
