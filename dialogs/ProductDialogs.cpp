@@ -8,6 +8,7 @@
 #include "dialogs/BracketingDialog.h"
 #include "dialogs/GMPreferencesDialog.h"
 #include "dialogs/PresetManagerDialog.h"
+#include "dialogs/SaveParameterDialog.h"
 #include "window/GenericFilterDlg.h"
 #include "window/ManagePresetsButton.h"
 
@@ -36,4 +37,5 @@ void InstallProductDialogs() {
   CGMApplication::SetDialogMakers(makers);
   CManagePresetsButton::SetRunner(&RunPresetManager);
   CGenericFilterDlg::SetBracketingDialogRunner(&RunBracketingDialog);
+  SetSavePresetRunner(&RunSaveParameterDialog);
 }

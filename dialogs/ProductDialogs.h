@@ -3,5 +3,5 @@
 #pragma once
 
 // Installs the about boxes, the preferences dialog, the update check, and the preset
-// manager and the bracketing dialog that the filter window runs.
+// manager, the bracketing dialog and the save-preset dialog that the filter window runs.
 void InstallProductDialogs();

@@ -1,11 +1,11 @@
 #include "window/GrainmendFilter.h"
 
-#include "host/Platform.h"
 #include "toolkit/FilterCheckbox.h"
 #include "toolkit/FilterParamGroup.h"
 #include "toolkit/PushButtons.h"
 #include "window/ChangeRecording.h"
 #include "window/PreviewTabBar.h"
+#include "window/SavePresetCommand.h"
 #include "window/UndoRedoDropDown.h"
 #include "window/FilterPresetDropDown.h"
 #include "window/ImageView.h"
@@ -43,7 +43,7 @@ bool CGrainmendFilter::OnCommand(CGenericControl* source, CPoint argument, int32
       ShowRangePage(false);
       return true;
     case kCommandSavePreset:
-      DebugTrace("Grainmend: command %d: the window has no save-preset dialog", static_cast<int>(commandId));
+      RunSavePresetCommand(*this);
       return true;
     default:
       return CGenericFilterDlg::OnCommand(source, argument, commandId);

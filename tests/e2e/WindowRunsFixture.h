@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "WindowRuns.h"
 #include "app/GMApplication.h"
@@ -64,6 +65,29 @@ class WindowRuns : public ::testing::Test {
     auto application = LoadApplication();
     for (const auto& [id, value] : values) FindValueById(application->GetPreferences(), id)->SetCurrentValue(value);
     application->SavePreferences();
+  }
+
+  // The image OK wrote is byte for byte that of a silent run with the settings `same`,
+  // and not that of one with `other`; each silent run (its output named after `name`)
+  // starts from the defaults, not from the last run's values.
+  void ExpectImageOfSettings(const std::string& image, const std::string& in, const std::vector<std::string>& same,
+                             const std::vector<std::string>& other, const std::string& name) const {
+    using namespace gm::filterhost;
+    using namespace gm::filterhost::e2e;
+    CRaster window, samePicture, otherPicture;
+    ASSERT_TRUE(ReadRaster(image, window));
+    const std::string sameOut = WorkFile(name + "-same.png"), otherOut = WorkFile(name + "-other.png");
+    for (const auto& [settings, out] : {std::pair{same, sameOut}, std::pair{other, otherOut}}) {
+      GetFileSystem()->RemoveFile(mFolder + "\\LastUsed.xml");
+      std::vector<std::string> args = settings;
+      args.insert(args.end(), {"--play-info", "2", in, out});
+      const CHostRun silent = RunHost(GM_FILTER_MODULE, args);
+      ASSERT_EQ(silent.exit, kExitSuccess) << silent.output;
+    }
+    ASSERT_TRUE(ReadRaster(sameOut, samePicture));
+    ASSERT_TRUE(ReadRaster(otherOut, otherPicture));
+    EXPECT_TRUE(window.samples == samePicture.samples) << name;
+    EXPECT_FALSE(window.samples == otherPicture.samples) << name;
   }
 
   // The dialog's lower-right grip, dragged by 100 pixels both ways.

@@ -206,19 +206,5 @@ TEST_F(WindowRuns, ChoosingAPresetInTheListAppliesItsValuesToTheImageOfOK) {
 
   // OK rendered the chosen preset's values: a silent run with them gives the same
   // bytes, and they differ from the defaults'.
-  const std::string withPreset = WorkFile("preset-silent.png"), withDefaults = WorkFile("preset-defaults.png");
-  std::vector<std::string> args = kDefaultPresetSettings;
-  args.insert(args.end(), {"--play-info", "2", in, withPreset});
-  for (const auto& silentArgs : {args, std::vector<std::string>{"--play-info", "2", in, withDefaults}}) {
-    // Each silent run starts from the defaults, not from the last run's values.
-    GetFileSystem()->RemoveFile(mFolder + "\\LastUsed.xml");
-    const CHostRun silent = RunHost(GM_FILTER_MODULE, silentArgs);
-    ASSERT_EQ(silent.exit, kExitSuccess) << silent.output;
-  }
-  CRaster windowImage, presetImage, defaultImage;
-  ASSERT_TRUE(ReadRaster(out, windowImage));
-  ASSERT_TRUE(ReadRaster(withPreset, presetImage));
-  ASSERT_TRUE(ReadRaster(withDefaults, defaultImage));
-  EXPECT_TRUE(windowImage.samples == presetImage.samples);
-  EXPECT_FALSE(windowImage.samples == defaultImage.samples);
+  ExpectImageOfSettings(out, in, kDefaultPresetSettings, {}, "preset");
 }

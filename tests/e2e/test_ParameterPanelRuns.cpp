@@ -223,8 +223,9 @@ TEST_F(ParameterPanelRuns, TheLeftColumnFitsTheSettingsGroupInBothThemes) {
 // Every shortcut row by real key messages. History: two changes, undone and redone by
 // both codes of each row, Ctrl+Shift+Z doing nothing, so the recorded values tell each
 // key's work apart. Split and zoom: the caption's split buttons and the zoom bar show
-// the mode and the zoom each key set. Adding and navigating previews and the save-preset
-// keys (whose dialog the window lacks) open and close no window.
+// the mode and the zoom each key set. Adding and navigating previews open and close no
+// window; both save-preset keys open the save-preset dialog, whose Cancel closes it
+// back into the window.
 TEST_F(ParameterPanelRuns, EveryShortcutRowAnswersThroughRealKeys) {
   const CDumpChild& luminance = mPlaces.openRows[2];  // 噪点减少 / 亮度, 'stvK'
   const CDumpChild& colour = mPlaces.openRows[3];     // 噪点减少 / 颜色, 'stvL'
@@ -255,6 +256,10 @@ TEST_F(ParameterPanelRuns, EveryShortcutRowAnswersThroughRealKeys) {
   }
   for (const char* key : {"ctrl+n", "ctrl+num.", "ctrl+s", "ctrl+f4", "alt+,", "alt+.", "alt+[", "alt+]"}) {
     script.push_back(std::string("key ") + key);
+    if (std::string(key) == "ctrl+s" || std::string(key) == "ctrl+f4") {
+      script.insert(script.end(), {"wait-window " + Quote(Utf8(u8"保存设置")), "wait-idle",
+                                   "click-text " + Quote(kCancel), "wait-window \"Grainmend\""});
+    }
   }
   script.push_back("wait-idle");
   script.push_back("dump " + Quote(WorkFile("k-end.txt")));
@@ -278,8 +283,8 @@ TEST_F(ParameterPanelRuns, EveryShortcutRowAnswersThroughRealKeys) {
               {{"k-zoom-out.png", 0}, {"k-zoom-pad-in.png", 1}, {"k-zoom-pad-out.png", 0}, {"k-zoom-100.png", 0},
                {"k-zoom-pad-fit.png", 2}, {"k-zoom-pad-100.png", 0}});
 
-  // Adding and navigating previews and saving a preset opened no window and closed
-  // none: the window stood as before, its one top-level window.
+  // Adding and navigating previews opened no window and closed none, and the save
+  // dialogs closed again: the window stood as before, its one top-level window.
   const CWindowDump end = Dump(WorkFile("k-end.txt"));
   EXPECT_EQ(end.title, "Grainmend");
   EXPECT_EQ(end.children.size(), mOpened.children.size());

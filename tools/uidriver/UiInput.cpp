@@ -99,7 +99,22 @@ void PostKeyEvent(UINT virtualKey, bool down, bool extended) {
   PostMessageA(KeyTarget(), message, virtualKey, KeyParam(virtualKey, down, extended, alt && !ctrl));
 }
 
-void PostCharacter(wchar_t unit) { PostMessageW(KeyTarget(), WM_CHAR, static_cast<WPARAM>(unit), 1); }
+void PostCharacter(wchar_t unit) {
+  HWND target = KeyTarget();
+  char className[16] = {};
+  if (unit >= 0x80 && target != nullptr && !IsWindowUnicode(target) &&
+      GetClassNameA(target, className, int(sizeof className)) != 0 && lstrcmpiA(className, "Edit") == 0) {
+    // An ANSI edit box takes what an input method commits in the ANSI code page, the
+    // bytes of a double-byte character together; posted as characters, the two bytes
+    // would arrive one by one and each be read alone.
+    char bytes[3] = {};
+    if (WideCharToMultiByte(CP_ACP, 0, &unit, 1, bytes, 2, nullptr, nullptr) > 0) {
+      SendMessageA(target, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(bytes));
+    }
+    return;
+  }
+  PostMessageW(target, WM_CHAR, static_cast<WPARAM>(unit), 1);
+}
 
 bool QueueHasWork() { return HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT | QS_POSTMESSAGE)) != 0; }
 

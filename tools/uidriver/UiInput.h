@@ -38,7 +38,8 @@ void PostKey(UINT message, UINT virtualKey, bool shift = false, bool ctrl = fals
 // itself. `extended` marks the keys of the arrow and editing blocks.
 void PostKeyEvent(UINT virtualKey, bool down, bool extended);
 // A character for the focused window without a key, as an input method gives it (a
-// UTF-16 unit, posted as a wide message).
+// UTF-16 unit, posted as a wide message); an ANSI edit box gets a character outside
+// ASCII in the ANSI code page, as the selection's replacement.
 void PostCharacter(wchar_t unit);
 
 // Whether input, paint or posted messages wait in the thread's queue.
