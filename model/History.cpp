@@ -20,13 +20,14 @@ void CHistory::AddEntry(const CHistoryEntry& step, EHistoryMerge merge) {
   if (merge == EHistoryMerge::kWithinWindow && mCurrentIndex >= 0) {
     CHistoryEntry& current = (*this)[static_cast<size_t>(mCurrentIndex)];
     // Unsigned on purpose: a clock that went back gives a huge difference.
-    if (nowMs - current.GetTimeMs() <= kMergeWindowMs) {
+    if (!current.IsSealed() && nowMs - current.GetTimeMs() <= kMergeWindowMs) {
       MergeInto(current, step, nowMs);
       return;
     }
   }
   CHistoryEntry& added = Add(step);
   added.SetTimeMs(nowMs);
+  if (merge == EHistoryMerge::kNever) added.Seal();
   mCurrentIndex = GetLastIndex();
 }
 

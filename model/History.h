@@ -56,17 +56,22 @@ class CHistoryEntry {
   // Every parameter value after the step.
   CValueDataList& GetSnapshot() { return mSnapshot; }
   const CValueDataList& GetSnapshot() const { return mSnapshot; }
+  // A step of its own (a saved preset, a bracketing): no later change joins it, so
+  // undoing it never takes back a slider moved just after.
+  bool IsSealed() const { return mSealed; }
+  void Seal() { mSealed = true; }
 
  private:
   ChangedValues mChanged;
   uint64_t mTimeMs = 0;
   CValueDataList mSnapshot;
+  bool mSealed = false;
 };
 
 // Whether a recorded step may join the current one.
 enum class EHistoryMerge : int32_t {
   kWithinWindow,  // a slider drag is one step
-  kNever,         // a step of its own, whatever came just before it
+  kNever,         // a step of its own, whatever came just before or comes after it
 };
 
 class CHistory : public TValueList<CHistoryEntry> {
@@ -96,7 +101,7 @@ class CHistory : public TValueList<CHistoryEntry> {
   // Records a step: drops the redo tail, then merges the step into the current one
   // when that one's last change is at most 500 ms old by the installed clock (a
   // clock that went back starts a new step), or appends it as the new current step.
-  // With kNever it is always appended.
+  // With kNever it is always appended, and sealed: nothing merges into it later.
   void AddEntry(const CHistoryEntry& step, EHistoryMerge merge = EHistoryMerge::kWithinWindow);
 
   // Moves to step i (-1: the base values) and restores, into the given current

@@ -13,7 +13,8 @@ CHistoryValueData MakeHistoryValue(const CValueData& now, const CValueData& befo
 }
 
 CChangeOutcome RecordChanges(const CValueDataList& lastApplied, const CValueDataList& snapshot,
-                             const CValueList& values, bool suspended, CHistory& history) {
+                             const CValueList& values, bool suspended, CHistory& history,
+                             EHistoryMerge merge) {
   CChangeOutcome outcome;
   if (suspended) return outcome;
   CValueDataList changed;
@@ -31,7 +32,7 @@ CChangeOutcome RecordChanges(const CValueDataList& lastApplied, const CValueData
   }
   if (!step.GetChangedValues().empty()) {
     step.GetSnapshot() = snapshot;
-    history.AddEntry(step);
+    history.AddEntry(step, merge);
     outcome.recorded = true;
   }
   return outcome;

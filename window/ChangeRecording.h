@@ -27,9 +27,11 @@ CHistoryValueData MakeHistoryValue(const CValueData& now, const CValueData& befo
 // Diffs the snapshot against the last applied values (a value only the snapshot holds
 // is not seen), and, unless suspended, records the changes of values the history
 // records as one step (CHistory::AddEntry: the redo tail goes, a step within the
-// merge window joins the current one). While suspended nothing is compared.
+// merge window joins the current one, unless merge says never). While suspended
+// nothing is compared.
 CChangeOutcome RecordChanges(const CValueDataList& lastApplied, const CValueDataList& snapshot,
-                             const CValueList& values, bool suspended, CHistory& history);
+                             const CValueList& values, bool suspended, CHistory& history,
+                             EHistoryMerge merge = EHistoryMerge::kWithinWindow);
 
 // The snapshot goes to the view unless a change of only values that do not render was
 // seen. A first report (nothing applied yet), a suspended one, and one without any

@@ -26,6 +26,7 @@
 
 #include <cstdint>
 
+#include "model/History.h"
 #include "model/ValueList.h"
 #include "toolkit/GenericDialog.h"
 #include "window/FilterCommands.h"
@@ -62,6 +63,9 @@ class CGenericFilterDlg : public CGenericDialog {
   void LayoutControls() override;
   void InitDialog() override;
   void OnParameterChanged(CGenericControl* source, bool immediate, bool relayout) override;
+  // The same for a change that is a step of its own in the history (a saved preset):
+  // it joins no step before it and none after it joins it.
+  void OnParameterChangedAsOwnStep(CGenericControl* source, bool immediate, bool relayout);
   void OnIdleRefresh(int32_t flag) override;
   bool IsMainDialog() const override { return true; }
   bool OnOK() override;
@@ -194,6 +198,7 @@ class CGenericFilterDlg : public CGenericDialog {
   CImageNavigator* fNavigator = nullptr;
   CImageView* fImageView = nullptr;
   CValueDataList fLastApplied;
+  EHistoryMerge fNextStepMerge = EHistoryMerge::kWithinWindow;  // of the change being reported
   CPreviewTabBar* fPreviewTabBar = nullptr;
   CFilterParamGroup* fSettingsGroup = nullptr;
   CFilterParamGroup* fSideGroup = nullptr;

@@ -21,11 +21,18 @@ void CGenericFilterDlg::OnParameterChanged(CGenericControl* source, bool immedia
   CopyValueDataFromValues(snapshot, values);
   const bool suspended = IsHistorySuspended();
   const CChangeOutcome outcome =
-      RecordChanges(fLastApplied, snapshot, values, suspended, session->GetHistory());
+      RecordChanges(fLastApplied, snapshot, values, suspended, session->GetHistory(), fNextStepMerge);
+  fNextStepMerge = EHistoryMerge::kWithinWindow;
   if (ShouldHandToView(fLastApplied.IsEmpty(), suspended, outcome)) {
     SetViewParameters(snapshot, fState.previewQuality == kPreviewFast);
   }
   CopyValueDataFromValues(fLastApplied, values);
+}
+
+void CGenericFilterDlg::OnParameterChangedAsOwnStep(CGenericControl* source, bool immediate, bool relayout) {
+  fNextStepMerge = EHistoryMerge::kNever;
+  OnParameterChanged(source, immediate, relayout);
+  fNextStepMerge = EHistoryMerge::kWithinWindow;
 }
 
 void CGenericFilterDlg::OnIdleRefresh(int32_t /*flag*/) {

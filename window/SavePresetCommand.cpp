@@ -40,6 +40,7 @@ void RunSavePresetCommand(CGenericFilterDlg& window) {
   const CSavePresetTexts initial = InitialSaveTexts(shown);
   if (!gRunner(*application, &window, initial)) return;
   if (presets != nullptr) presets->FillList();
-  // The new 'stvS' is a change like any other: its own step, and the controls follow.
-  window.OnParameterChanged(nullptr, false, true);
+  // The new 'stvS' is a step of its own, which a slider moved at once after does not
+  // join; the controls and the preview follow as after any change.
+  window.OnParameterChangedAsOwnStep(nullptr, false, true);
 }

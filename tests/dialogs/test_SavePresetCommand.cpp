@@ -135,7 +135,9 @@ TEST_F(SavePresetCommand, AfterOKTheNewPresetIsCurrentInTheListAndItsOwnHistoryS
          // Back in the window's loop.
          rowPreset = GetPresetOfItem(application.GetPresets(), DropDown().GetSelectedItem());
          face = DropDown().GetFace() != nullptr ? DropDown().GetFace()->GetText() : "";
-         clock.AdvanceMs(1000);
+         // A slider moved at once after the save, well inside the window in which a
+         // drag's reports join one step.
+         clock.AdvanceMs(100);
          Change('stvK', 55);
        }});
   const int32_t saved = IdOf("Mine");

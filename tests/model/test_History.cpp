@@ -106,6 +106,20 @@ TEST_F(HistoryTest, ChangeWithinHalfASecondOfTheLastJoinsTheStep) {
   }
 }
 
+TEST_F(HistoryTest, NothingJoinsAStepOfItsOwn) {
+  mClock.SetTimeMs(kStart);
+  mHistory.AddEntry(Change(mValues, {{kSlider, 10}}), EHistoryMerge::kNever);
+  mClock.SetTimeMs(kStart + 100);
+  mHistory.AddEntry(Change(mValues, {{kSlider, 20}}));
+  ASSERT_EQ(mHistory.GetCount(), 2u);
+  EXPECT_TRUE(mHistory[0].IsSealed());
+  EXPECT_FALSE(mHistory[1].IsSealed());
+  // The step after it merges as any other does.
+  mClock.SetTimeMs(kStart + 200);
+  mHistory.AddEntry(Change(mValues, {{kSlider, 30}}));
+  EXPECT_EQ(mHistory.GetCount(), 2u);
+}
+
 TEST_F(HistoryTest, MergedStepsTimeMovesOnWithTheDrag) {
   // Reports every 400 ms stay one step although the drag outlasts half a second.
   for (uint64_t t : {0, 400, 800, 1200}) RecordAt(t, static_cast<int32_t>(t / 100));
