@@ -38,6 +38,33 @@ uint16_t HostToFile(uint32_t h, int32_t depth, int32_t fileBits) {
   return fileBits == 16 ? Host8ToFile16(h) : uint16_t(h);
 }
 
+bool SameChannels(EColorModel model, const CRaster& layout) {
+  const int32_t colorChannels = layout.ColorChannels();
+  switch (model) {
+    case EColorModel::kGray: return colorChannels == 1;
+    case EColorModel::kRGB: return colorChannels == 3 && !layout.inks;
+    case EColorModel::kCMYK: return layout.inks;
+    default: return false;
+  }
+}
+
+bool SameChannelsOut(const CHostImage& image, bool inks) {
+  return image.model == EColorModel::kGray || (image.model == EColorModel::kRGB && !inks) ||
+         (image.model == EColorModel::kCMYK && inks);
+}
+
+std::vector<uint16_t> FileToHostTable(int32_t fileBits, int32_t depth) {
+  std::vector<uint16_t> table(fileBits == 16 ? 65536 : 256);
+  for (size_t v = 0; v < table.size(); ++v) table[v] = FileToHost(uint32_t(v), fileBits, depth);
+  return table;
+}
+
+std::vector<uint16_t> HostToFileTable(int32_t depth, int32_t fileBits) {
+  std::vector<uint16_t> table(depth == 16 ? 32769 : 256);
+  for (size_t h = 0; h < table.size(); ++h) table[h] = HostToFile(uint32_t(h), depth, fileBits);
+  return table;
+}
+
 namespace {
 
 int32_t ChannelCount(EColorModel model) {
@@ -82,31 +109,6 @@ void ConvertPixel(const uint16_t* in, int32_t inChannels, EColorModel model, uin
       RgbToCmyk(rgb, out, maxValue);
       break;
   }
-}
-
-// Whether the file's channels are the document's own, so that only the sample range
-// changes (the common case, and the one large images take).
-bool SameChannels(EColorModel model, int32_t colorChannels, bool inks) {
-  switch (model) {
-    case EColorModel::kGray: return colorChannels == 1;
-    case EColorModel::kRGB: return colorChannels == 3 && !inks;
-    case EColorModel::kCMYK: return inks;
-    default: return false;
-  }
-}
-
-// Every value of one range in another, by the exact mappings above: a table of 256 or
-// 65536 entries turns the conversion of a large image into one lookup per sample.
-std::vector<uint16_t> FileToHostTable(int32_t fileBits, int32_t depth) {
-  std::vector<uint16_t> table(fileBits == 16 ? 65536 : 256);
-  for (size_t v = 0; v < table.size(); ++v) table[v] = FileToHost(uint32_t(v), fileBits, depth);
-  return table;
-}
-
-std::vector<uint16_t> HostToFileTable(int32_t depth, int32_t fileBits) {
-  std::vector<uint16_t> table(depth == 16 ? 32769 : 256);
-  for (size_t h = 0; h < table.size(); ++h) table[h] = HostToFile(uint32_t(h), depth, fileBits);
-  return table;
 }
 
 // Every `stride`-th file sample from `from` on into a plane, through the table.
@@ -155,23 +157,16 @@ void BuildConverted(const CRaster& raster, CHostImage& out) {
 
 }  // namespace
 
-bool BuildDocument(const CRaster& raster, const CDocumentRequest& request, CHostImage& out,
-                   std::string& error) {
-  if (raster.width <= 0 || raster.height <= 0 || raster.width > kMaxImageSide ||
-      raster.height > kMaxImageSide) {
-    error = "the image is " + std::to_string(raster.width) + " x " + std::to_string(raster.height) +
+bool StartDocument(const CRaster& layout, const CDocumentRequest& request, CHostImage& out, std::string& error) {
+  if (layout.width <= 0 || layout.height <= 0 || layout.width > kMaxImageSide || layout.height > kMaxImageSide) {
+    error = "the image is " + std::to_string(layout.width) + " x " + std::to_string(layout.height) +
             " pixels; this host takes 1 to " + std::to_string(kMaxImageSide) + " a side";
     return false;
   }
-  if (raster.channels < 1 || raster.channels > 4 || (raster.inks && raster.channels != 4) ||
-      raster.samples.size() != raster.SampleCount()) {
-    error = "the image's pixel data is incomplete";
-    return false;
-  }
   out = CHostImage{};
-  out.width = raster.width;
-  out.height = raster.height;
-  out.depth = request.depth == 0 ? raster.bits : request.depth;
+  out.width = layout.width;
+  out.height = layout.height;
+  out.depth = request.depth == 0 ? layout.bits : request.depth;
   if (out.depth != 8 && out.depth != 16) {
     error = "the depth must be 8 or 16";
     return false;
@@ -185,16 +180,29 @@ bool BuildDocument(const CRaster& raster, const CDocumentRequest& request, CHost
   }
   const size_t pixels = out.PixelCount();
   out.channels.assign(size_t(count), std::vector<uint16_t>(pixels));
-  if (raster.HasAlpha()) out.alpha.resize(pixels);
-  if (SameChannels(out.model, raster.ColorChannels(), raster.inks)) {
-    BuildSameChannels(raster, out);
-  } else {
-    BuildConverted(raster, out);
-  }
+  if (layout.HasAlpha()) out.alpha.resize(pixels);
   if (request.targetChannel >= 0) {
     out.targets = {request.targetChannel};
   } else {
     for (int32_t c = 0; c < count; ++c) out.targets.push_back(c);
+  }
+  return true;
+}
+
+bool BuildDocument(const CRaster& raster, const CDocumentRequest& request, CHostImage& out,
+                   std::string& error) {
+  const bool sized = raster.width > 0 && raster.height > 0 && raster.width <= kMaxImageSide &&
+                     raster.height <= kMaxImageSide;
+  if (sized && (raster.channels < 1 || raster.channels > 4 || (raster.inks && raster.channels != 4) ||
+                raster.samples.size() != raster.SampleCount())) {
+    error = "the image's pixel data is incomplete";
+    return false;
+  }
+  if (!StartDocument(raster, request, out, error)) return false;
+  if (SameChannels(out.model, raster)) {
+    BuildSameChannels(raster, out);
+  } else {
+    BuildConverted(raster, out);
   }
   return true;
 }
@@ -210,8 +218,7 @@ CRaster DocumentToRaster(const CHostImage& image, int32_t bits, bool inks) {
   raster.samples.resize(raster.SampleCount());
   const size_t pixels = image.PixelCount();
   const size_t stride = size_t(raster.channels);
-  if (image.model == EColorModel::kGray || (image.model == EColorModel::kRGB && !raster.inks) ||
-      (image.model == EColorModel::kCMYK && raster.inks)) {
+  if (SameChannelsOut(image, raster.inks)) {
     const std::vector<uint16_t> table = HostToFileTable(image.depth, bits);
     for (int32_t c = 0; c < colors; ++c)
       Interleave(image.channels[size_t(c)].data(), table, raster.samples.data() + c, stride, pixels);

@@ -28,6 +28,13 @@ struct CRaster {
   int32_t ColorChannels() const { return HasAlpha() ? channels - 1 : channels; }
   uint16_t MaxValue() const { return bits == 16 ? 65535 : 255; }
   size_t SampleCount() const { return size_t(width) * size_t(height) * size_t(channels); }
+  // The same raster without its samples.
+  CRaster Layout() const {
+    CRaster layout;
+    layout.width = width, layout.height = height, layout.channels = channels, layout.bits = bits;
+    layout.inks = inks;
+    return layout;
+  }
 };
 
 enum class EColorModel { kGray, kRGB, kLab, kCMYK };
@@ -78,6 +85,22 @@ struct CDocumentRequest {
   int32_t depth = 0;            // 8 or 16; 0 keeps the file's depth
   int32_t targetChannel = -1;   // one channel of a CMYK document; -1 targets them all
 };
+
+// The document that `request` makes of a file of `layout` (a raster whose samples are
+// not read yet), its planes allocated and not filled. False, with the reason, when the
+// request does not fit (size limits, a channel that does not exist).
+bool StartDocument(const CRaster& layout, const CDocumentRequest& request, CHostImage& out, std::string& error);
+
+// Whether the file's channels are the document's own, so that only the sample range
+// changes (the common case, and the one large images take); and the same for a file
+// written from `image`, with or without inks.
+bool SameChannels(EColorModel model, const CRaster& layout);
+bool SameChannelsOut(const CHostImage& image, bool inks);
+
+// Every value of one range in another, by the exact mappings above: a table of 256 or
+// 65536 entries turns the conversion of a large image into one lookup per sample.
+std::vector<uint16_t> FileToHostTable(int32_t fileBits, int32_t depth);
+std::vector<uint16_t> HostToFileTable(int32_t depth, int32_t fileBits);
 
 // Converts the file's pixels into a document. False, with the reason, when the
 // request does not fit the raster (size limits, a channel that does not exist).

@@ -154,24 +154,28 @@ class CSession {
 
   bool PrepareDocument() {
     std::string error;
-    CRaster raster;
     const std::string in = Shown(mOptions.input), out = Shown(mOptions.output);
     if (ImageFormatForPath(mOptions.output) == EImageFormat::kUnknown)
       return Fail("cannot tell the format of " + out + " from its name (png, tif, jpg, bmp, pgm, ppm, pnm, pam)");
     // Found now, not after the whole render.
     if (!mEnv.CheckWritable(mOptions.output, error)) return Fail("cannot write " + out + ": " + error);
-    const double started = HostSeconds();
-    if (!mEnv.ReadImage(mOptions.input, raster, error)) return Fail("cannot read " + in + ": " + error);
-    mReport.FileTime("image read", SecondsSince(started));
-    CDocumentRequest request;
-    mInputInks = raster.inks;
     // A CMYK file is filtered as RGB unless a mode is asked: filters take CMYK documents
     // one ink at a time (--mode cmyk1), which keeps the other inks as they are.
-    request.model = mOptions.modeGiven ? mOptions.model
-                                       : (raster.ColorChannels() == 1 ? EColorModel::kGray : EColorModel::kRGB);
-    request.depth = mOptions.depth;
-    request.targetChannel = mOptions.targetChannel;
-    if (!BuildDocument(raster, request, mDocument, error)) return Fail(in + ": " + error);
+    const auto choose = [this](const CRaster& layout) {
+      CDocumentRequest request;
+      request.model = mOptions.modeGiven ? mOptions.model
+                                         : (layout.ColorChannels() == 1 ? EColorModel::kGray : EColorModel::kRGB);
+      request.depth = mOptions.depth;
+      request.targetChannel = mOptions.targetChannel;
+      return request;
+    };
+    const double started = HostSeconds();
+    CRaster layout;
+    EReadFailure failure = EReadFailure::kNone;
+    if (!mEnv.ReadDocument(mOptions.input, choose, mDocument, layout, failure, error))
+      return Fail(failure == EReadFailure::kFile ? "cannot read " + in + ": " + error : in + ": " + error);
+    mReport.FileTime("image read", SecondsSince(started));
+    mInputInks = layout.inks;
     if (!mOptions.mask.empty()) {
       const std::string mask = ShownPath(mOptions.mask);
       CRaster maskRaster;
@@ -323,12 +327,11 @@ class CSession {
     }
     if (mOptions.input.empty()) return true;
     const CHostImage& result = host.Pixels()->Result();
-    const CRaster raster = DocumentToRaster(result, result.depth, mInputInks);
     std::string note;
     if (mInputInks && result.model != EColorModel::kCMYK)
       note = "inks rebuilt from the RGB result with full black replacement; --mode cmyk1 filters one ink and keeps the others";
     const double started = HostSeconds();
-    if (!mEnv.WriteImage(mOptions.output, raster, note, error))
+    if (!mEnv.WriteDocument(mOptions.output, result, mInputInks, note, error))
       return Fail("cannot write " + Shown(mOptions.output) + ": " + error);
     mReport.FileTime("image written", SecondsSince(started));
     mOut << "output: " << Shown(mOptions.output);
@@ -353,6 +356,23 @@ class CSession {
 };
 
 }  // namespace
+
+bool CHostEnvironment::ReadDocument(const std::string& path, const CDocumentChooser& choose, CHostImage& out,
+                                    CRaster& layout, EReadFailure& failure, std::string& error) {
+  CRaster raster;
+  failure = EReadFailure::kFile;
+  if (!ReadImage(path, raster, error)) return false;
+  failure = EReadFailure::kDocument;
+  layout = raster.Layout();
+  if (!BuildDocument(raster, choose(layout), out, error)) return false;
+  failure = EReadFailure::kNone;
+  return true;
+}
+
+bool CHostEnvironment::WriteDocument(const std::string& path, const CHostImage& image, bool inks, std::string& note,
+                                     std::string& error) {
+  return WriteImage(path, DocumentToRaster(image, image.depth, inks), note, error);
+}
 
 bool CheckPipl(const CPiplInfo& pipl, std::string& error) {
   if (pipl.Find(FourCC("kind")) == nullptr || pipl.kind != kKindFilter) {

@@ -14,6 +14,7 @@
 #include "tools/host/HostImage.h"
 #include "tools/host/HostOptions.h"
 #include "tools/host/HostReport.h"
+#include "tools/host/PnmDocument.h"
 
 namespace gm::filterhost {
 
@@ -45,6 +46,15 @@ class CHostEnvironment {
   // `note` receives what the format could not keep (alpha in JPEG, 16 bits in BMP).
   virtual bool WriteImage(const std::string& path, const CRaster& raster, std::string& note,
                           std::string& error) = 0;
+  // The image at `path` as the document `choose` asks for, `layout` the file's. By
+  // default through ReadImage and BuildDocument; an environment that reads a format
+  // straight into documents overrides it.
+  virtual bool ReadDocument(const std::string& path, const CDocumentChooser& choose, CHostImage& out,
+                            CRaster& layout, EReadFailure& failure, std::string& error);
+  // The document as file pixels at its own depth (`inks`: see DocumentToRaster). By
+  // default through DocumentToRaster and WriteImage.
+  virtual bool WriteDocument(const std::string& path, const CHostImage& image, bool inks, std::string& note,
+                             std::string& error);
   virtual bool ReadText(const std::string& path, std::string& out, std::string& error) = 0;
   virtual bool WriteText(const std::string& path, const std::string& text, std::string& error) = 0;
   // Whether a file can be written at `path` (its folder exists and takes new files).

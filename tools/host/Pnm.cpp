@@ -95,13 +95,13 @@ void CopySamples(const uint8_t* p, size_t bytesPerSample, std::vector<uint16_t>&
   if (bytesPerSample == 1) {
     for (size_t i = 0; i < out.size(); ++i) out[i] = p[i];
   } else {
-    for (size_t i = 0; i < out.size(); ++i) out[i] = uint16_t((uint32_t(p[2 * i]) << 8) | p[2 * i + 1]);
+    for (size_t i = 0; i < out.size(); ++i) out[i] = ReadPnmWord(p + 2 * i);
   }
 }
 
 }  // namespace
 
-bool ParsePnm(const uint8_t* data, size_t size, CRaster& out, std::string& error) {
+bool ParsePnmHeader(const uint8_t* data, size_t size, CPnmHeader& out, std::string& error) {
   if (size < 2 || data[0] != 'P' || (data[1] != '5' && data[1] != '6' && data[1] != '7')) {
     error = "not a binary PGM, PPM or PAM file";
     return false;
@@ -139,47 +139,58 @@ bool ParsePnm(const uint8_t* data, size_t size, CRaster& out, std::string& error
     error = "the maxval " + std::to_string(maxval) + " is outside 1 to 65535";
     return false;
   }
-  const size_t bytesPerSample = maxval > 255 ? 2 : 1;
-  const size_t count = size_t(width) * size_t(height) * size_t(channels);
-  const size_t start = 2 + r.At();
-  if (size - start < count * bytesPerSample) {
+  out = CPnmHeader{};
+  out.layout.width = int32_t(width);
+  out.layout.height = int32_t(height);
+  out.layout.channels = int32_t(channels);
+  out.layout.bits = maxval > 255 ? 16 : 8;
+  out.layout.inks = inks;
+  out.maxval = uint32_t(maxval);
+  out.start = 2 + r.At();
+  if (size - out.start < out.layout.SampleCount() * out.BytesPerSample()) {
     error = "the pixel data is cut off";
     return false;
   }
-  out = CRaster{};
-  out.width = int32_t(width);
-  out.height = int32_t(height);
-  out.channels = int32_t(channels);
-  out.bits = bytesPerSample == 2 ? 16 : 8;
-  out.inks = inks;
+  return true;
+}
+
+bool ParsePnm(const uint8_t* data, size_t size, CRaster& out, std::string& error) {
+  CPnmHeader header;
+  if (!ParsePnmHeader(data, size, header, error)) return false;
+  out = header.layout;
+  const size_t count = out.SampleCount();
+  const size_t bytesPerSample = header.BytesPerSample();
   out.samples.resize(count);
-  const uint8_t* p = data + start;
-  const uint32_t full = out.MaxValue();
-  if (uint32_t(maxval) == full) {
+  const uint8_t* p = data + header.start;
+  if (header.FullRange()) {
     CopySamples(p, bytesPerSample, out.samples);
     return true;
   }
+  const uint32_t full = out.MaxValue();
+  const uint32_t maxval = header.maxval;
   for (size_t i = 0; i < count; ++i) {
-    uint32_t v = bytesPerSample == 2 ? (uint32_t(p[2 * i]) << 8) | p[2 * i + 1] : p[i];
-    if (v > uint32_t(maxval)) v = uint32_t(maxval);
-    if (uint32_t(maxval) != full) v = (v * full + uint32_t(maxval) / 2) / uint32_t(maxval);
+    uint32_t v = bytesPerSample == 2 ? ReadPnmWord(p + 2 * i) : p[i];
+    if (v > maxval) v = maxval;
+    v = (v * full + maxval / 2) / maxval;
     out.samples[i] = uint16_t(v);
   }
   return true;
 }
 
-std::vector<uint8_t> EncodePnm(const CRaster& raster, bool pam) {
-  std::string header;
-  const uint32_t maxval = raster.MaxValue();
-  if (pam || raster.channels == 2 || raster.channels == 4) {
+std::string PnmHeaderText(const CRaster& layout, bool pam) {
+  const uint32_t maxval = layout.MaxValue();
+  if (pam || layout.channels == 2 || layout.channels == 4) {
     static const char* const kTuples[] = {"GRAYSCALE", "GRAYSCALE_ALPHA", "RGB", "RGB_ALPHA"};
-    header = "P7\nWIDTH " + std::to_string(raster.width) + "\nHEIGHT " + std::to_string(raster.height) +
-             "\nDEPTH " + std::to_string(raster.channels) + "\nMAXVAL " + std::to_string(maxval) +
-             "\nTUPLTYPE " + (raster.inks ? "CMYK" : kTuples[raster.channels - 1]) + "\nENDHDR\n";
-  } else {
-    header = std::string(raster.channels == 1 ? "P5\n" : "P6\n") + std::to_string(raster.width) + " " +
-             std::to_string(raster.height) + "\n" + std::to_string(maxval) + "\n";
+    return "P7\nWIDTH " + std::to_string(layout.width) + "\nHEIGHT " + std::to_string(layout.height) +
+           "\nDEPTH " + std::to_string(layout.channels) + "\nMAXVAL " + std::to_string(maxval) +
+           "\nTUPLTYPE " + (layout.inks ? "CMYK" : kTuples[layout.channels - 1]) + "\nENDHDR\n";
   }
+  return std::string(layout.channels == 1 ? "P5\n" : "P6\n") + std::to_string(layout.width) + " " +
+         std::to_string(layout.height) + "\n" + std::to_string(maxval) + "\n";
+}
+
+std::vector<uint8_t> EncodePnm(const CRaster& raster, bool pam) {
+  const std::string header = PnmHeaderText(raster, pam);
   const size_t bytesPerSample = raster.bits == 16 ? 2 : 1;
   std::vector<uint8_t> out(header.begin(), header.end());
   const size_t start = out.size();
@@ -187,10 +198,7 @@ std::vector<uint8_t> EncodePnm(const CRaster& raster, bool pam) {
   uint8_t* p = out.data() + start;
   const uint16_t* v = raster.samples.data();
   if (bytesPerSample == 2) {
-    for (size_t i = 0; i < raster.samples.size(); ++i) {
-      p[2 * i] = uint8_t(v[i] >> 8);
-      p[2 * i + 1] = uint8_t(v[i]);
-    }
+    for (size_t i = 0; i < raster.samples.size(); ++i) WritePnmWord(v[i], p + 2 * i);
   } else {
     for (size_t i = 0; i < raster.samples.size(); ++i) p[i] = uint8_t(v[i]);
   }

@@ -25,6 +25,11 @@ namespace {
 
 void PrintError(const std::string& text);
 
+bool IsPixmap(const std::string& path) {
+  const EImageFormat format = ImageFormatForPath(path);
+  return format == EImageFormat::kPnm || format == EImageFormat::kPam;
+}
+
 class CWin32Environment : public CHostEnvironment {
  public:
   // `driver`, when given, starts once the host window is open, before any selector
@@ -42,6 +47,24 @@ class CWin32Environment : public CHostEnvironment {
   }
   bool WriteImage(const std::string& path, const CRaster& raster, std::string& note, std::string& error) override {
     return WriteImageFile(Utf8ToWide(path), raster, note, error);
+  }
+  // Portable pixmaps go straight between the file's bytes and the document's planes.
+  bool ReadDocument(const std::string& path, const CDocumentChooser& choose, CHostImage& out, CRaster& layout,
+                    EReadFailure& failure, std::string& error) override {
+    if (!IsPixmap(path)) return CHostEnvironment::ReadDocument(path, choose, out, layout, failure, error);
+    std::vector<uint8_t> bytes;
+    failure = EReadFailure::kFile;
+    return ReadFileBytes(Utf8ToWide(path), bytes, error) &&
+           ReadPnmDocument(bytes.data(), bytes.size(), choose, out, layout, failure, error);
+  }
+  bool WriteDocument(const std::string& path, const CHostImage& image, bool inks, std::string& note,
+                     std::string& error) override {
+    if (!IsPixmap(path) || !EncodesPnmDocument(image, inks))
+      return CHostEnvironment::WriteDocument(path, image, inks, note, error);
+    note.clear();
+    const std::vector<uint8_t> bytes =
+        EncodePnmDocument(image, image.depth, ImageFormatForPath(path) == EImageFormat::kPam);
+    return WriteFileBytes(Utf8ToWide(path), bytes.data(), bytes.size(), error);
   }
   bool ReadText(const std::string& path, std::string& out, std::string& error) override {
     std::vector<uint8_t> bytes;
@@ -133,10 +156,7 @@ std::unique_ptr<CUiDriver> LoadUiScript(const std::string& path) {
 // and a process that holds the host's standard streams open for a second after the
 // host ended, so that a caller reading them waits.
 bool NeedsCom(const CHostOptions& options) {
-  const auto pixmap = [](const std::string& path) {
-    const EImageFormat format = ImageFormatForPath(path);
-    return path.empty() || format == EImageFormat::kPnm || format == EImageFormat::kPam;
-  };
+  const auto pixmap = [](const std::string& path) { return path.empty() || IsPixmap(path); };
   return options.dialog || options.about || !options.uiScript.empty() || !pixmap(options.input) ||
          !pixmap(options.output) || !pixmap(options.mask);
 }
