@@ -12,6 +12,7 @@
 #include "toolkit/FilterDropDown.h"
 #include "toolkit/FilterParamGroup.h"
 #include "toolkit/SimpleControls.h"
+#include "window/WindowState.h"
 
 namespace {
 
@@ -72,10 +73,10 @@ void CBracketingDialog::BuildControls() {
 void CBracketingDialog::LoadChoices() {
   CApplication* application = GetApplication();
   if (application == nullptr) return;
-  fParameter = PreferenceOrZero(*application, kPrefParameter);
-  fCount = PreferenceOrZero(*application, kPrefCount);
-  fStep = PreferenceOrZero(*application, kPrefStep);
-  fReplacePreviews = PreferenceOrZero(*application, kPrefReplace) == 1 ? 1 : 0;
+  fParameter = PreferenceOrZero(*application, kPrefBracketParameter);
+  fCount = PreferenceOrZero(*application, kPrefBracketCount);
+  fStep = PreferenceOrZero(*application, kPrefBracketStep);
+  fReplacePreviews = PreferenceOrZero(*application, kPrefReplacePreviews) == 1 ? 1 : 0;
   if (fCount != 3 && fCount != 5 && fCount != 7) fCount = 3;
 }
 
@@ -203,7 +204,7 @@ bool CBracketingDialog::OnOK() {
   CApplication* application = GetApplication();
   if (application == nullptr) return CGenericDialog::OnOK();
   const std::pair<int32_t, int32_t> choices[] = {
-      {kPrefParameter, fParameter}, {kPrefCount, fCount}, {kPrefStep, fStep}, {kPrefReplace, fReplacePreviews}};
+      {kPrefBracketParameter, fParameter}, {kPrefBracketCount, fCount}, {kPrefBracketStep, fStep}, {kPrefReplacePreviews, fReplacePreviews}};
   for (const auto& [id, choice] : choices) {
     if (CValue* preference = FindValueById(application->GetPreferences(), id)) preference->SetCurrentValue(choice);
   }

@@ -17,10 +17,6 @@ class CValue;
 class CBracketingDialog : public CGenericDialog {
  public:
   static constexpr const char* kTitle = "参数暴光";
-  static constexpr int32_t kPrefParameter = 'prBp';
-  static constexpr int32_t kPrefCount = 'prBr';
-  static constexpr int32_t kPrefStep = 'prBs';
-  static constexpr int32_t kPrefReplace = 'prBc';
 
   explicit CBracketingDialog(CApplication* application);
   ~CBracketingDialog() override;

@@ -13,17 +13,13 @@
 #include "window/ChangeRecording.h"
 #include "window/GenericFilterDlg.h"
 #include "window/PreviewTabBar.h"
+#include "window/WindowState.h"
 
 namespace {
 
 constexpr const char* kMessageCaption = "Grainmend";
 constexpr const char* kNoRoomText = "你已经达到了最大数量的预览。请继续关闭一些预览.";
 constexpr const char* kFewerText = "并非所有的预览创建的。你已经达到了最大数量的预览.";
-
-constexpr int32_t kPrefParameter = 'prBp';
-constexpr int32_t kPrefCount = 'prBr';
-constexpr int32_t kPrefStep = 'prBs';
-constexpr int32_t kPrefReplace = 'prBc';
 
 CGenericFilterDlg::CBracketingDialogRunner gDialogRunner = nullptr;
 
@@ -71,9 +67,9 @@ void CGenericFilterDlg::RunBracketingDialog() {
   }
   if (!gDialogRunner(*application, this)) return;
   const CPreferences& preferences = application->GetPreferences();
-  fState.replacePreviews = PreferenceOrZero(preferences, kPrefReplace);
-  GenerateBracketing(PreferenceOrZero(preferences, kPrefParameter), PreferenceOrZero(preferences, kPrefCount),
-                     PreferenceOrZero(preferences, kPrefStep), fState.replacePreviews == 1);
+  fState.replacePreviews = PreferenceOrZero(preferences, kPrefReplacePreviews);
+  GenerateBracketing(PreferenceOrZero(preferences, kPrefBracketParameter), PreferenceOrZero(preferences, kPrefBracketCount),
+                     PreferenceOrZero(preferences, kPrefBracketStep), fState.replacePreviews == 1);
 }
 
 void CGenericFilterDlg::GenerateBracketing(int32_t valueId, int32_t count, int32_t step, bool replace) {

@@ -14,6 +14,11 @@ inline constexpr int32_t kPrefWindowHeight = 'prWh';
 inline constexpr int32_t kPrefWindowZoomed = 'prWz';
 inline constexpr int32_t kPrefPreviewQuality = 'prPm';
 inline constexpr int32_t kPrefSplitMode = 'prPs';
+// The bracketing choices: the stepped parameter, the number of previews, the step and
+// whether the open previews make way first.
+inline constexpr int32_t kPrefBracketParameter = 'prBp';
+inline constexpr int32_t kPrefBracketCount = 'prBr';
+inline constexpr int32_t kPrefBracketStep = 'prBs';
 inline constexpr int32_t kPrefReplacePreviews = 'prBc';
 
 // 1: a fast preview at reduced size; 0: a precise one at full size.
